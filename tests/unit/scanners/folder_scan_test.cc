@@ -5,6 +5,7 @@
 
 #include "scanners/protected_folders.h"
 #include "unit/scanners/scan_fixture.h"
+#include "unit/scanners/walk_trace.h"
 
 namespace veltrane {
 namespace {
@@ -49,6 +50,71 @@ TEST_F(FolderScanTest, AMatchingFolderIsNotEntered) {
   EXPECT_THAT(state.foundFolders.Lines(),
               ElementsAre("0;C:\\Program Files\\SearchBarX;PUP.SearchBarX;",
                           "1;C:\\Program Files\\Vendor\\Product\\ToolbarHelper;PUP.ToolbarHelper;"));
+}
+
+// A folder's status line comes after everything found below it; siblings
+// come in listing order, each entry after its pending-messages call.
+TEST_F(FolderScanTest, VisitsAndReportsInListingOrderDepthFirst) {
+  fake.files.AddFolder("C:\\Root\\A\\A1");
+  fake.files.AddFolder("C:\\Root\\A\\SearchBarA2\\Inner");
+  fake.files.AddFile("C:\\Root\\b.txt");
+  fake.files.AddFolder("C:\\Root\\C\\C1\\ToolbarC2");
+  fake.files.AddFolder("C:\\Root\\SearchBarD");
+  fake.files.AddFolder("C:\\Root\\Zed");
+  WalkTrace trace(window, state);
+
+  Scan("C:\\Root");
+
+  EXPECT_THAT(trace.Events(),
+              ElementsAre("pump", "checked 1", "pump", "checked 2",  // ".", ".."
+                          "pump", "checked 3",                       // A
+                          "pump", "checked 4", "pump", "checked 5",
+                          "pump", "checked 6",  // A1
+                          "pump", "checked 7", "pump", "checked 8", "status Checking C:\\Root\\A\\A1",
+                          "pump", "checked 9",  // SearchBarA2, not entered
+                          "row PUP.SearchBarA2 | C:\\Root\\A\\SearchBarA2",
+                          "log Malware Object (PUP.SearchBarA2) C:\\Root\\A\\SearchBarA2 -> No action taken.",
+                          "status Checking C:\\Root\\A\\SearchBarA2",
+                          "status Checking C:\\Root\\A",
+                          "pump",  // b.txt
+                          "pump", "checked 10",  // C
+                          "pump", "checked 11", "pump", "checked 12",
+                          "pump", "checked 13",  // C1
+                          "pump", "checked 14", "pump", "checked 15",
+                          "pump", "checked 16",  // ToolbarC2
+                          "row PUP.ToolbarC2 | C:\\Root\\C\\C1\\ToolbarC2",
+                          "log Malware Object (PUP.ToolbarC2) C:\\Root\\C\\C1\\ToolbarC2 -> No action taken.",
+                          "status Checking C:\\Root\\C\\C1\\ToolbarC2", "status Checking C:\\Root\\C\\C1",
+                          "status Checking C:\\Root\\C",
+                          "pump", "checked 17",  // SearchBarD
+                          "row PUP.SearchBarD | C:\\Root\\SearchBarD",
+                          "log Malware Object (PUP.SearchBarD) C:\\Root\\SearchBarD -> No action taken.",
+                          "status Checking C:\\Root\\SearchBarD",
+                          "pump", "checked 18",  // Zed
+                          "pump", "checked 19", "pump", "checked 20", "status Checking C:\\Root\\Zed"));
+  EXPECT_THAT(state.foundFolders.Lines(),
+              ElementsAre("0;C:\\Root\\A\\SearchBarA2;PUP.SearchBarA2;", "1;C:\\Root\\C\\C1\\ToolbarC2;PUP.ToolbarC2;",
+                          "2;C:\\Root\\SearchBarD;PUP.SearchBarD;"));
+}
+
+// Abort clicked inside a nested folder: each level stops before its next
+// entry, and the folders left on the way up still show their status line.
+TEST_F(FolderScanTest, AbortInANestedFolderStopsEveryLevel) {
+  fake.files.AddFolder("C:\\Root\\A\\A1\\SearchBarX");
+  fake.files.AddFolder("C:\\Root\\A\\B1");
+  fake.files.AddFolder("C:\\Root\\SearchBarY");
+  WalkTrace trace(window, state, [this](int call) {
+    if (call == 8) state.abortRequested = true;  // at ".." of A1
+  });
+
+  Scan("C:\\Root");
+
+  EXPECT_THAT(trace.Events(),
+              ElementsAre("pump", "checked 1", "pump", "checked 2", "pump", "checked 3",  // ".", "..", A
+                          "pump", "checked 4", "pump", "checked 5", "pump", "checked 6",  // ".", "..", A1
+                          "pump", "checked 7", "pump", "checked 8",  // ".", ".." of A1
+                          "status Checking C:\\Root\\A\\A1", "status Checking C:\\Root\\A"));
+  EXPECT_THAT(Rows(), IsEmpty());
 }
 
 TEST_F(FolderScanTest, CountsEveryFolderEntryWithDotAndDotDotButNoFiles) {

@@ -8,6 +8,7 @@
 
 #include "platform/fake/platform_fake.h"
 #include "platform/fake/ui_fake.h"
+#include "unit/scanners/walk_trace.h"
 
 namespace veltrane {
 namespace {
@@ -63,6 +64,43 @@ TEST_F(ShortcutsTest, MapHoldsEveryShortcutOfTheFourFolders) {
                           "tool.exe=;c:\\tools\\tool.exe;" + kCommonDesktop + "\\Tool.ln;"));
   EXPECT_EQ(fake.files.ReadText(kLinksFile), state.shortcutMap.Text());
   EXPECT_THAT(window.sb1.History(), Contains("Checking " + kDesktop + "\\notes.txt"));
+}
+
+// Siblings in listing order, a folder's contents before its next sibling;
+// abort clicked in a nested folder ends the walks above it too.
+TEST_F(ShortcutsTest, WalkVisitsInListingOrderDepthFirst) {
+  fake.shell.AddShortcut("C:\\Links\\a.lnk", "C:\\Apps\\A.exe");
+  fake.shell.AddShortcut("C:\\Links\\B\\b1.lnk", "C:\\Apps\\B1.exe");
+  fake.files.AddFile("C:\\Links\\B\\b2.txt", "x");
+  fake.shell.AddShortcut("C:\\Links\\B\\Deep\\d.lnk", "C:\\Apps\\D.exe");
+  fake.shell.AddShortcut("C:\\Links\\.hidden\\h.lnk", "C:\\Apps\\H.exe");
+  fake.shell.AddShortcut("C:\\Links\\c.lnk", "C:\\Apps\\C.exe");
+  WalkTrace trace(window, state);
+
+  ScanShortcutFolder(context, "C:\\Links", true);
+
+  EXPECT_THAT(trace.Events(),
+              ElementsAre("pump", "pump", "pump",  // ".", "..", ".hidden"
+                          "pump", "status Checking C:\\Links\\a.lnk",
+                          "pump", "pump", "pump",  // B, its "." and ".."
+                          "pump", "status Checking C:\\Links\\B\\b1.lnk",
+                          "pump", "status Checking C:\\Links\\B\\b2.txt",
+                          "pump", "pump", "pump",  // Deep, its "." and ".."
+                          "pump", "status Checking C:\\Links\\B\\Deep\\d.lnk",
+                          "pump", "status Checking C:\\Links\\c.lnk"));
+  EXPECT_EQ(state.shortcutMap.Count(), 4);
+
+  state.shortcutMap.Clear();
+  WalkTrace aborted(window, state, [this](int call) {
+    if (call == 8) state.abortRequested = true;  // at B\b1.lnk
+  });
+
+  ScanShortcutFolder(context, "C:\\Links", true);
+
+  EXPECT_THAT(aborted.Events(),
+              ElementsAre("pump", "pump", "pump", "pump", "status Checking C:\\Links\\a.lnk", "pump", "pump", "pump",
+                          "pump", "status Checking C:\\Links\\B\\b1.lnk"));
+  EXPECT_EQ(state.shortcutMap.Count(), 2);
 }
 
 TEST_F(ShortcutsTest, ShortcutWalkDoesNotEnterJunctions) {
