@@ -1,5 +1,6 @@
 #include "scanners/browser_addons.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,20 +148,46 @@ bool CheckFirefoxFile(AppContext& context, const std::string& folderText, const 
   return true;
 }
 
+// Depth first in listing order, with a stack of open listings of its own:
+// any program can make a tree thousands of levels deep, and a call per level
+// would overflow the program's stack.
 void WalkAddonFolder(AppContext& context, std::string_view folder, std::string_view mask, bool recurse,
                      Browser browser) {
-  const std::string folderText = WithTrailingBackslash(folder);
-  auto listing = context.platform.files.List(folderText + std::string(mask));
-  if (!listing) return;
+  // An open folder: its listing and the length of its path with the final
+  // "\" (folderText begins with it while it is open).
+  struct Level {
+    std::unique_ptr<DirectoryListing> listing;
+    size_t folderLength;
+  };
+  std::vector<Level> levels;
+  std::string folderText = WithTrailingBackslash(folder);
+  const auto enter = [&] {
+    auto listing = context.platform.files.List(folderText + std::string(mask));
+    if (!listing) return false;
+    levels.push_back(Level{std::move(listing), folderText.size()});
+    return true;
+  };
+  // Closes the innermost folder; the walk of the one above goes on.
+  const auto leave = [&] {
+    levels.pop_back();
+    if (!levels.empty()) folderText.resize(levels.back().folderLength);
+  };
+  if (!enter()) return;
 
   DirectoryEntry entry;
-  while (listing->Next(&entry) == ListingStatus::kEntry) {
+  while (!levels.empty()) {
+    if (levels.back().listing->Next(&entry) != ListingStatus::kEntry) {
+      leave();
+      continue;
+    }
     context.view.pump.ProcessPendingMessages();
     if (entry.IsDirectory()) {
       if (entry.name == "." || entry.name == "..") continue;
       // A junction or link may lead back up the tree.
       if (recurse && !entry.IsReparsePoint()) {
-        WalkAddonFolder(context, folderText + entry.name, mask, true, browser);
+        const size_t parentLength = folderText.size();
+        folderText.append(entry.name).append("\\");
+        if (!enter()) folderText.resize(parentLength);
       }
       continue;
     }
@@ -168,7 +195,7 @@ void WalkAddonFolder(AppContext& context, std::string_view folder, std::string_v
     if (browser == Browser::kChrome) {
       CheckChromeFile(context, folderText, entry.name);
     } else if (CheckFirefoxFile(context, folderText, entry.name)) {
-      return;
+      leave();
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "scanners/folder_scan.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/scan_log.h"
 #include "base/text.h"
@@ -8,6 +10,10 @@
 namespace veltrane {
 namespace {
 
+// Walks depth first in listing order with a stack of open listings of its
+// own: any program can make a tree thousands of levels deep, and a call per
+// level would overflow the program's stack. A folder's status line comes
+// after the walk below it, as it would after a nested call.
 class FolderWalk {
  public:
   FolderWalk(AppContext& context, const ProtectedFolders& protectedFolders)
@@ -20,49 +26,84 @@ class FolderWalk {
   // only hold an exclusion that ends in what was added.
   enum class PathCheck { kNotChecked, kClean, kExcluded };
 
-  // matchBase: the part of the path whose names don't count (the scan root,
-  // or the deepest protected folder above), ending with "\".
-  void Walk(const std::string& folder, const std::string& matchBase, bool recurse,
-            PathCheck folderCheck = PathCheck::kNotChecked) {
-    const std::string prefix = WithTrailingBackslash(folder);
-    auto listing = context_.platform.files.List(prefix + "*.*");
-    if (!listing) return;
+  // root ends with "\"; its names don't count.
+  void Walk(const std::string& root, bool recurse) {
+    recurse_ = recurse;
+    folder_ = root;
+    if (!Enter(root.size(), PathCheck::kNotChecked)) return;
     DirectoryEntry entry;
-    ListingStatus status = listing->Next(&entry);
-    // A failing read (not the end of the listing) ends this folder's walk.
-    while (!state_.abortRequested && status == ListingStatus::kEntry) {
-      view_.pump.ProcessPendingMessages();
-      if (entry.IsDirectory()) {
-        ++state_.checkedCount;
-        view_.label2.SetText(std::to_string(state_.checkedCount));
-        if (entry.name != "." && entry.name != "..") {
-          HandleFolder(prefix, folderCheck, entry, matchBase, recurse);
-        }
+    while (!levels_.empty()) {
+      // A failing read (not the end of the listing) ends this folder's walk.
+      if (levels_.back().listing->Next(&entry) != ListingStatus::kEntry || state_.abortRequested) {
+        Leave();
+        continue;
       }
-      status = listing->Next(&entry);
+      view_.pump.ProcessPendingMessages();
+      if (!entry.IsDirectory()) continue;
+      ++state_.checkedCount;
+      view_.label2.SetText(std::to_string(state_.checkedCount));
+      if (entry.name != "." && entry.name != "..") HandleFolder(entry);
     }
   }
 
  private:
-  void HandleFolder(const std::string& prefix, PathCheck prefixCheck, const DirectoryEntry& entry,
-                    const std::string& matchBase, bool recurse) {
-    const std::string path = prefix + entry.name;
-    const bool isProtected = protected_.IsProtected(path);
+  // An open folder: its listing, the length of its path with the final "\"
+  // (folder_ begins with it while it is open), the length of the part of its
+  // path whose names don't count (the scan root, or the deepest protected
+  // folder above), and what the exclusion check found for its path.
+  struct Level {
+    std::unique_ptr<DirectoryListing> listing;
+    size_t folderLength;
+    size_t matchBaseLength;
+    PathCheck check;
+  };
+
+  // Opens folder_ (ending with "\"); false when it can't be listed.
+  bool Enter(size_t matchBaseLength, PathCheck check) {
+    auto listing = context_.platform.files.List(folder_ + "*.*");
+    if (!listing) return false;
+    levels_.push_back(Level{std::move(listing), folder_.size(), matchBaseLength, check});
+    return true;
+  }
+
+  // Closes the innermost folder and shows it on the status line.
+  void Leave() {
+    const size_t length = levels_.back().folderLength;
+    levels_.pop_back();
+    if (levels_.empty()) return;
+    folder_.resize(length - 1);
+    ShowChecked();
+    folder_.resize(levels_.back().folderLength);
+  }
+
+  void HandleFolder(const DirectoryEntry& entry) {
+    const size_t prefixLength = folder_.size();
+    const PathCheck prefixCheck = levels_.back().check;
+    const size_t matchBaseLength = levels_.back().matchBaseLength;
+    folder_ += entry.name;
+    const bool isProtected = protected_.IsProtected(folder_);
     PathCheck check = PathCheck::kNotChecked;
-    if (!isProtected && Matches(path, prefix.size(), prefixCheck, matchBase, &check)) {
-      Report(path, entry.name);
-    } else if (recurse && !entry.IsReparsePoint()) {
+    if (!isProtected && Matches(folder_, prefixLength, prefixCheck, matchBaseLength, &check)) {
+      Report(folder_, entry.name);
+    } else if (recurse_ && !entry.IsReparsePoint()) {
+      folder_ += '\\';
       // Names of a protected folder and above never make a detection below it.
-      Walk(path, isProtected ? path + "\\" : matchBase, true, check);
+      if (Enter(isProtected ? folder_.size() : matchBaseLength, check)) return;
+      folder_.pop_back();
     }
-    statusText_.assign("Checking ").append(path);
+    ShowChecked();
+    folder_.resize(prefixLength);
+  }
+
+  void ShowChecked() {
+    statusText_.assign("Checking ").append(folder_);
     view_.sb1.SetText(statusText_);
   }
 
   // prefixLength: the length of the path's parent folder with its "\\",
   // which prefixCheck tells about; *check: what the check found for the
   // path with its "\\".
-  bool Matches(const std::string& path, size_t prefixLength, PathCheck prefixCheck, const std::string& matchBase,
+  bool Matches(const std::string& path, size_t prefixLength, PathCheck prefixCheck, size_t matchBaseLength,
                PathCheck* check) const {
     const Definitions& definitions = state_.definitions;
     const std::string full = path + "\\";
@@ -76,7 +117,7 @@ class FolderWalk {
     *check = excluded ? PathCheck::kExcluded : PathCheck::kClean;
     if (excluded) return false;
     // The part below the scan root is a tail of the clean full path.
-    return !definitions.MatchFolderPathOfClean(std::string_view(full).substr(matchBase.size())).empty();
+    return !definitions.MatchFolderPathOfClean(std::string_view(full).substr(matchBaseLength)).empty();
   }
 
   void Report(const std::string& path, const std::string& name) {
@@ -96,7 +137,10 @@ class FolderWalk {
   EngineState& state_;
   MainView& view_;
   const ProtectedFolders& protected_;
-  std::string statusText_;  // one buffer for the status line of every folder
+  bool recurse_ = false;
+  std::vector<Level> levels_;  // the open folders, the innermost last
+  std::string folder_;         // the path being looked at; begins with the innermost open folder's
+  std::string statusText_;     // one buffer for the status line of every folder
 };
 
 }  // namespace
@@ -104,7 +148,7 @@ class FolderWalk {
 void ScanFolder(AppContext& context, const ProtectedFolders& protectedFolders,
                 std::string_view path, bool recurse) {
   const std::string root = WithTrailingBackslash(path);
-  FolderWalk(context, protectedFolders).Walk(root, root, recurse);
+  FolderWalk(context, protectedFolders).Walk(root, recurse);
 }
 
 void ScanFolder(AppContext& context, std::string_view path, bool recurse) {

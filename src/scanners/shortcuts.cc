@@ -1,5 +1,8 @@
 #include "scanners/shortcuts.h"
 
+#include <memory>
+#include <vector>
+
 #include "app/folders.h"
 #include "base/text.h"
 #include "platform/system_info.h"
@@ -40,19 +43,44 @@ bool BuildShortcutMap(AppContext& context) {
   return context.platform.files.WriteFile(programFolder + kShortcutMapFileName, context.state.shortcutMap.Text());
 }
 
+// Depth first in listing order, with a stack of open listings of its own:
+// any program can make a tree thousands of levels deep, and a call per level
+// would overflow the program's stack.
 void ScanShortcutFolder(AppContext& context, std::string_view folder, bool recurse) {
-  const std::string folderText = WithTrailingBackslash(folder);
+  // An open folder: its listing and the length of its path with the final
+  // "\" (folderText begins with it while it is open).
+  struct Level {
+    std::unique_ptr<DirectoryListing> listing;
+    size_t folderLength;
+  };
+  std::vector<Level> levels;
+  std::string folderText = WithTrailingBackslash(folder);
   auto listing = context.platform.files.List(folderText + "*.*");
   if (!listing) return;
+  levels.push_back(Level{std::move(listing), folderText.size()});
 
   DirectoryEntry entry;
-  while (listing->Next(&entry) == ListingStatus::kEntry) {
+  while (!levels.empty()) {
+    if (levels.back().listing->Next(&entry) != ListingStatus::kEntry) {
+      levels.pop_back();
+      if (levels.empty()) break;
+      folderText.resize(levels.back().folderLength);
+      // The entry of the folder above that was this folder is done.
+      if (context.state.abortRequested) break;
+      continue;
+    }
     context.view.pump.ProcessPendingMessages();
     if (entry.IsDirectory()) {
       // Covers "." and "..", and hidden folders such as ".git". A junction
       // or link may lead back up the tree.
       if (recurse && !StartsWith(entry.name, ".") && !entry.IsReparsePoint()) {
-        ScanShortcutFolder(context, folderText + entry.name, true);
+        const size_t parentLength = folderText.size();
+        folderText.append(entry.name).append("\\");
+        if ((listing = context.platform.files.List(folderText + "*.*"))) {
+          levels.push_back(Level{std::move(listing), folderText.size()});
+          continue;  // this entry is done when that folder is
+        }
+        folderText.resize(parentLength);
       }
     } else {
       const std::string linkPath = folderText + entry.name;
@@ -66,6 +94,7 @@ void ScanShortcutFolder(AppContext& context, std::string_view folder, bool recur
       }
       context.view.sb1.SetText("Checking " + linkPath);
     }
+    // Abort ends the walk of every folder after the entry it is on.
     if (context.state.abortRequested) break;
   }
 }

@@ -11,11 +11,14 @@
 #include "definitions/fields.h"
 #include "platform/fake/platform_fake.h"
 #include "platform/fake/ui_fake.h"
+#include "unit/scanners/stack_reach.h"
+#include "unit/scanners/walk_trace.h"
 
 namespace veltrane {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::UnorderedElementsAre;
 
 const std::string kLocal = "C:\\Users\\User\\AppData\\Local";
@@ -169,6 +172,70 @@ TEST_F(BrowserAddonsTest, StrayManifestNeverNamesAProfileFolder) {
   CollectAddons(context);
 
   EXPECT_THAT(state.addonList.Lines(), ElementsAre("Id Folder Without Url=;Chrome;;;;dir;"));
+}
+
+// Siblings in listing order, a folder's contents before its next sibling;
+// a profile's walk ends at its "addons.json", and the walk above goes on.
+TEST_F(BrowserAddonsTest, WalksVisitInListingOrderDepthFirst) {
+  const std::string chrome = kLocal + "\\Google\\Chrome\\";
+  const std::string firefox = "C:\\Users\\User\\AppData\\Roaming\\Mozilla\\Firefox\\";
+  fake.files.AddFile(chrome + "Last Version", "1");
+  fake.files.AddFile(chrome + "User Data\\Default\\Extensions\\aaaa\\1.0_0\\manifest.json", Manifest("A", kStore));
+  fake.files.AddFile(chrome + "User Data\\Default\\Preferences", "{}");
+  fake.files.AddFile(chrome + "User Data\\Local State", "{}");
+  const std::string profile = AddFirefoxProfile("p.default", {{"s@x", "Fox", kAmo}}, {"s@x"});
+  fake.files.AddFile(profile + "\\a-cache\\c.bin", "x");
+  fake.files.AddFile(profile + "\\prefs.js", "x");
+  fake.files.AddFile(kProfiles + "\\q.default\\times.json", "{}");
+  fake.files.AddFile(firefox + "profiles.ini", "x");
+  WalkTrace trace(window, state);
+
+  CollectAddons(context);
+
+  std::vector<std::string> expected;
+  const auto dots = [&] { expected.insert(expected.end(), {"pump", "pump"}); };
+  const auto folder = [&] { expected.insert(expected.end(), {"pump", "pump", "pump"}); };  // it, "." and ".."
+  const auto file = [&](const std::string& path) { expected.insert(expected.end(), {"pump", "status " + path}); };
+  dots();  // the Chrome root
+  file(chrome + "Last Version");
+  folder();  // User Data
+  folder();  // Default
+  folder();  // Extensions
+  folder();  // aaaa
+  folder();  // 1.0_0
+  file(chrome + "User Data\\Default\\Extensions\\aaaa\\1.0_0\\manifest.json");
+  file(chrome + "User Data\\Default\\Preferences");
+  file(chrome + "User Data\\Local State");
+  dots();  // the Firefox root
+  folder();  // Profiles
+  folder();  // p.default
+  folder();  // a-cache
+  file(profile + "\\a-cache\\c.bin");
+  file(profile + "\\addons.json");  // the rest of p.default is not looked at
+  folder();  // q.default
+  file(kProfiles + "\\q.default\\times.json");
+  file(firefox + "profiles.ini");
+  EXPECT_THAT(trace.Events(), ElementsAreArray(expected));
+  EXPECT_EQ(state.addonList.Count(), 2);
+}
+
+// Any program can make such a tree; a walk that recursed once per level
+// would overflow the stack.
+TEST_F(BrowserAddonsTest, ATreeThousandsOfLevelsDeepIsWalkedToTheEnd) {
+  std::string deep = kChromeData;
+  for (int level = 0; level < 5000; ++level) deep += "\\d";
+  const std::string folder = deep + "\\Extensions\\aaaa";
+  fake.files.AddFile(folder + "\\1.0_0\\manifest.json", Manifest("Deep", kStore));
+  const std::string last = AddChromeExtension("Profile 9", "zzzz", Manifest("Last", kStore));
+  window.sb1.KeepHistory(false);
+  StackReach reach(window.pump);
+
+  CollectAddons(context);
+
+  EXPECT_THAT(state.addonList.Lines(),
+              ElementsAre("Deep=;Chrome;" + folder + ";" + kDate + ";" + kStore + ";dir;",
+                          "Last=;Chrome;" + last + ";" + kDate + ";" + kStore + ";dir;"));
+  EXPECT_LT(reach.Spread(), kFlatWalkStackBytes);
 }
 
 TEST_F(BrowserAddonsTest, WalksDoNotEnterJunctions) {

@@ -5,6 +5,7 @@
 
 #include "scanners/protected_folders.h"
 #include "unit/scanners/scan_fixture.h"
+#include "unit/scanners/stack_reach.h"
 #include "unit/scanners/walk_trace.h"
 
 namespace veltrane {
@@ -115,6 +116,23 @@ TEST_F(FolderScanTest, AbortInANestedFolderStopsEveryLevel) {
                           "pump", "checked 7", "pump", "checked 8",  // ".", ".." of A1
                           "status Checking C:\\Root\\A\\A1", "status Checking C:\\Root\\A"));
   EXPECT_THAT(Rows(), IsEmpty());
+}
+
+// Any program can make such a tree; a walk that recursed once per level
+// would overflow the stack and end the scan without a log.
+TEST_F(FolderScanTest, ATreeThousandsOfLevelsDeepIsWalkedToTheEnd) {
+  std::string deep = "C:\\Deep";
+  for (int level = 0; level < 5000; ++level) deep += "\\d";
+  fake.files.AddFolder(deep + "\\SearchBarX");
+  window.sb1.KeepHistory(false);
+  StackReach reach(window.pump);
+
+  Scan("C:\\Deep");
+
+  EXPECT_THAT(state.foundFolders.Lines(), ElementsAre("0;" + deep + "\\SearchBarX;PUP.SearchBarX;"));
+  EXPECT_EQ(state.checkedCount, 3 * 5001);
+  EXPECT_EQ(window.sb1.Text(), "Checking C:\\Deep\\d");
+  EXPECT_LT(reach.Spread(), kFlatWalkStackBytes);
 }
 
 TEST_F(FolderScanTest, CountsEveryFolderEntryWithDotAndDotDotButNoFiles) {

@@ -9,6 +9,7 @@
 #include "platform/fake/platform_fake.h"
 #include "platform/fake/ui_fake.h"
 #include "unit/scanners/walk_trace.h"
+#include "unit/scanners/stack_reach.h"
 
 namespace veltrane {
 namespace {
@@ -101,6 +102,24 @@ TEST_F(ShortcutsTest, WalkVisitsInListingOrderDepthFirst) {
               ElementsAre("pump", "pump", "pump", "pump", "status Checking C:\\Links\\a.lnk", "pump", "pump", "pump",
                           "pump", "status Checking C:\\Links\\B\\b1.lnk"));
   EXPECT_EQ(state.shortcutMap.Count(), 2);
+}
+
+// Any program can make such a tree; a walk that recursed once per level
+// would overflow the stack.
+TEST_F(ShortcutsTest, ATreeThousandsOfLevelsDeepIsWalkedToTheEnd) {
+  std::string deep = kDesktop;
+  for (int level = 0; level < 5000; ++level) deep += "\\d";
+  fake.shell.AddShortcut(deep + "\\App.lnk", kAppExe);
+  fake.shell.AddShortcut(kDesktop + "\\z.lnk", "C:\\Tools\\Z.exe");  // after the deep folder
+  window.sb1.KeepHistory(false);
+  StackReach reach(window.pump);
+
+  ScanShortcutFolder(context, kDesktop, true);
+
+  EXPECT_THAT(state.shortcutMap.Lines(),
+              ElementsAre("shinyapp.exe=;" + kAppExeLower + ";" + deep + "\\App.lnk;",
+                          "z.exe=;c:\\tools\\z.exe;" + kDesktop + "\\z.lnk;"));
+  EXPECT_LT(reach.Spread(), kFlatWalkStackBytes);
 }
 
 TEST_F(ShortcutsTest, ShortcutWalkDoesNotEnterJunctions) {
