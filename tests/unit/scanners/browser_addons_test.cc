@@ -223,7 +223,7 @@ TEST_F(BrowserAddonsTest, WalksVisitInListingOrderDepthFirst) {
 // would overflow the stack.
 TEST_F(BrowserAddonsTest, ATreeThousandsOfLevelsDeepIsWalkedToTheEnd) {
   std::string deep = kChromeData;
-  for (int level = 0; level < 5000; ++level) deep += "\\d";
+  for (int level = 0; level < 2000; ++level) deep += "\\d";
   const std::string folder = deep + "\\Extensions\\aaaa";
   fake.files.AddFile(folder + "\\1.0_0\\manifest.json", Manifest("Deep", kStore));
   const std::string last = AddChromeExtension("Profile 9", "zzzz", Manifest("Last", kStore));

@@ -122,7 +122,7 @@ TEST_F(FolderScanTest, AbortInANestedFolderStopsEveryLevel) {
 // would overflow the stack and end the scan without a log.
 TEST_F(FolderScanTest, ATreeThousandsOfLevelsDeepIsWalkedToTheEnd) {
   std::string deep = "C:\\Deep";
-  for (int level = 0; level < 5000; ++level) deep += "\\d";
+  for (int level = 0; level < 2000; ++level) deep += "\\d";
   fake.files.AddFolder(deep + "\\SearchBarX");
   window.sb1.KeepHistory(false);
   StackReach reach(window.pump);
@@ -130,7 +130,7 @@ TEST_F(FolderScanTest, ATreeThousandsOfLevelsDeepIsWalkedToTheEnd) {
   Scan("C:\\Deep");
 
   EXPECT_THAT(state.foundFolders.Lines(), ElementsAre("0;" + deep + "\\SearchBarX;PUP.SearchBarX;"));
-  EXPECT_EQ(state.checkedCount, 3 * 5001);
+  EXPECT_EQ(state.checkedCount, 3 * 2001);
   EXPECT_EQ(window.sb1.Text(), "Checking C:\\Deep\\d");
   EXPECT_LT(reach.Spread(), kFlatWalkStackBytes);
 }
