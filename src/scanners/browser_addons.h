@@ -38,12 +38,18 @@ enum class AddonScoring { kPage, kScan };
 // browser's store domain; the hit word + the add-on's name when a tag
 // matches the name or the address (a tag hit wins). Spaces are removed.
 std::string ScoreAddon(const Definitions& definitions, std::string_view addonLine, AddonScoring scoring);
+// The same for the name and address as the description file gives them,
+// which the line may hold without ";" or "=": the status shows the line's
+// name, the tags, exclusions and store domain are looked for in these.
+std::string ScoreAddon(const Definitions& definitions, std::string_view addonLine, std::string_view foundName,
+                       std::string_view foundAddress, AddonScoring scoring);
 
 // The name part of an AddonList line (the text before the first "=").
 std::string AddonName(std::string_view addonLine);
 
 // The scan's add-on check: collects the add-ons and records every one with
-// a status as a detection (FoundList record, ScanLog line, List1 row).
+// a status as a detection (FoundList record, ScanLog line, List1 row). Both
+// it and the page score each add-on on its name and address as found.
 void CheckAddons(AppContext& context);
 
 // Rebuilds the add-ons page (badoList and its title label).

@@ -121,6 +121,75 @@ TEST_F(BrowserAddonsTest, FirefoxAddOnsNeedTheirXpiFile) {
                               ";file;"));
 }
 
+// An entry's fields are its own: an entry without a name or an address (or
+// with one cut short) yields nothing, and never lends the next entry's name
+// and address to its file (which a removal would then delete) nor hides the
+// next entry.
+TEST_F(BrowserAddonsTest, FirefoxEntryWithoutNameOrAddressYieldsNoLine) {
+  const std::string profile = kProfiles + "\\p.default";
+  fake.files.AddFile(
+      profile + "\\addons.json",
+      "{\"schema\":6,\"addons\":["
+      "{\"id\":\"nameless@x\",\"type\":\"extension\",\"sourceURI\":\"" + kAmo + "\"},"
+      "{\"id\":\"first@x\",\"name\":\"First\",\"sourceURI\":\"" + kAmo + "\"},"
+      "{\"id\":\"sourceless@x\",\"name\":\"Sourceless {beta}\",\"creator\":{\"name\":\"A\"}},"
+      "{\"id\":\"second@x\",\"name\":\"Second\",\"targetApplications\":[{\"id\":\"toolkit@mozilla.org\"}],"
+      "\"sourceURI\":\"" + kAmo + "\"},"
+      "{\"id\":\"cut@x\",\"name\":\"Cut Short\",\"sourceURI\":\"" + kAmo);
+  for (const char* id : {"nameless@x", "first@x", "sourceless@x", "second@x", "toolkit@mozilla.org", "cut@x"}) {
+    fake.files.AddFile(profile + "\\extensions\\" + id + ".xpi", "PK");
+  }
+
+  CollectAddons(context);
+
+  EXPECT_THAT(state.addonList.Lines(),
+              ElementsAre("First=;Firefox;" + profile + "\\extensions\\first@x.xpi;" + kDate + ";" + kAmo + ";file;",
+                          "Second=;Firefox;" + profile + "\\extensions\\second@x.xpi;" + kDate + ";" + kAmo +
+                              ";file;"));
+}
+
+// A manifest cut short (as while the browser updates it) or with an empty
+// name names no add-on, as one without a name doesn't; nor does one whose
+// address is cut short (it would score as not from the store).
+TEST_F(BrowserAddonsTest, ChromeManifestWithEmptyOrUnclosedNameYieldsNoLine) {
+  AddChromeExtension("Default", "aaaa", Manifest("", kStore));
+  AddChromeExtension("Default", "bbbb", "{\r\n   \"manifest_version\": 2,\r\n   \"name\": \"Half");
+  AddChromeExtension("Default", "cccc", "{\r\n   \"name\": \"");
+  AddChromeExtension("Default", "eeee", "{\r\n   \"name\": \"Updating\",\r\n   \"update_url\": \"https://clients2.goo");
+  const std::string good = AddChromeExtension("Default", "dddd", Manifest("Good", kStore));
+
+  CheckAddons(context);
+
+  EXPECT_THAT(state.addonList.Lines(), ElementsAre("Good=;Chrome;" + good + ";" + kDate + ";" + kStore + ";dir;"));
+  EXPECT_TRUE(state.foundList.Empty());
+}
+
+// The line holds name and address without ";" and "=", but the add-on is
+// scored on what its file says: leaving a ";" out can make the store's
+// domain or an exclusion appear.
+TEST_F(BrowserAddonsTest, AddonsAreScoredOnTheirNameAndAddressAsFound) {
+  const std::string fake1 = AddChromeExtension("Default", "aaaa",
+                                               Manifest("Odd Tabs", "https://clients2.google;.com/service/crx"));
+  const std::string fake2 = AddChromeExtension("Default", "bbbb", Manifest("Micro;soft Toolbar", kStore));
+  AddChromeExtension("Default", "cccc", Manifest("Fine;Tabs", kStore));
+
+  CheckAddons(context);
+
+  EXPECT_THAT(state.foundList.Lines(),
+              ElementsAre("0;[addon]Microsoft Toolbar=;Chrome;" + fake2 + ";" + kDate + ";" + kStore + ";dir;",
+                          "1;[addon]Odd Tabs=;Chrome;" + fake1 + ";" + kDate +
+                              ";https://clients2.google.com/service/crx;dir;"));
+  EXPECT_THAT(state.scanLog.Lines(),
+              ElementsAre("23:55:48: Chrome Malware Addon (MAL.MicrosoftToolbar) -> Microsoft Toolbar -> No action taken.",
+                          "23:55:48: Chrome Malware Addon (Riskware) -> Odd Tabs -> No action taken."));
+
+  RefreshAddons(context);
+
+  std::vector<std::string> statuses;
+  for (const auto& row : window.badoList.Rows()) statuses.push_back(row.caption + "|" + row.subItems[2]);
+  EXPECT_THAT(statuses, ElementsAre("FineTabs|Ok", "Microsoft Toolbar|ADW.MicrosoftToolbar", "Odd Tabs|Riskware"));
+}
+
 TEST_F(BrowserAddonsTest, TwoProfilesGiveTwoLinesAndEqualLinesOne) {
   const std::string first = AddChromeExtension("Default", "aaaa", Manifest("Same", kStore));
   const std::string second = AddChromeExtension("Profile 1", "aaaa", Manifest("Same", kStore));
