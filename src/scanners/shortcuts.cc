@@ -87,9 +87,13 @@ void ScanShortcutFolder(AppContext& context, std::string_view folder, bool recur
       if (HasShortcutExtension(ToLower(entry.name))) {
         const std::string target = ToLower(ResolveShortcut(context.platform.shell, linkPath));
         // The line's fields end with ";": a path holding one would shift
-        // them, and removal would take a wrong path for the shortcut's.
-        if (target.find(';') == std::string::npos && linkPath.find(';') == std::string::npos) {
-          context.state.shortcutMap.Add(FileNamePart(target) + "=;" + target + ";" + linkPath + ";");
+        // them, and removal would take a wrong path for the shortcut's. Its
+        // name part ends at the first "=": a file name holding one could
+        // never be looked up.
+        const std::string fileName = FileNamePart(target);
+        if (target.find(';') == std::string::npos && linkPath.find(';') == std::string::npos &&
+            fileName.find('=') == std::string::npos) {
+          context.state.shortcutMap.Add(fileName + "=;" + target + ";" + linkPath + ";");
         }
       }
       context.view.sb1.SetText("Checking " + linkPath);

@@ -146,15 +146,24 @@ TEST_F(ShortcutsTest, FolderWithoutPathIsSkippedNotTheDriveRoot) {
 }
 
 // Removal reads the shortcut's path from the line's fields: a ";" in either
-// path would shift them.
+// path would shift them. It looks a program up by the name part, which ends
+// at the first "=": a target whose file name holds one could never be found
+// (an "=" elsewhere does no harm).
 TEST_F(ShortcutsTest, PathsWithFieldSeparatorsAreLeftOut) {
   fake.shell.AddShortcut(kDesktop + "\\Report;v2.lnk", kAppExe);
   fake.shell.AddShortcut(kDesktop + "\\Odd.lnk", "C:\\Odd;Folder\\Odd.exe");
+  fake.shell.AddShortcut(kDesktop + "\\Equals.lnk", "C:\\Tools\\a=b.exe");
+  fake.shell.AddShortcut(kDesktop + "\\x=y.lnk", "C:\\Key=Value\\Tool.exe");
   fake.shell.AddShortcut(kDesktop + "\\App.lnk", kAppExe);
 
   BuildShortcutMap(context);
 
-  EXPECT_THAT(state.shortcutMap.Lines(), ElementsAre("shinyapp.exe=;" + kAppExeLower + ";" + kDesktop + "\\App.lnk;"));
+  EXPECT_THAT(state.shortcutMap.Lines(),
+              ElementsAre("shinyapp.exe=;" + kAppExeLower + ";" + kDesktop + "\\App.lnk;",
+                          "tool.exe=;c:\\key=value\\tool.exe;" + kDesktop + "\\x=y.lnk;"));
+  EXPECT_EQ(state.shortcutMap.IndexOfName("tool.exe"), 1);
+  EXPECT_EQ(state.shortcutMap.IndexOfName("a=b.exe"), -1);
+  EXPECT_EQ(state.shortcutMap.IndexOfName("a"), -1);
 }
 
 TEST_F(ShortcutsTest, MapIsCompleteWhenLinksFileCannotBeWritten) {
