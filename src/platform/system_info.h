@@ -35,17 +35,27 @@ namespace csidl {
 inline constexpr int kDesktop = 0;
 inline constexpr int kPrograms = 2;
 inline constexpr int kPersonal = 5;  // Documents
+inline constexpr int kFavorites = 6;
 inline constexpr int kStartup = 7;
+inline constexpr int kRecent = 8;
+inline constexpr int kSendTo = 9;
 inline constexpr int kStartMenu = 11;
 inline constexpr int kMyMusic = 13;
 inline constexpr int kMyVideo = 14;
 inline constexpr int kDesktopDirectory = 16;
+inline constexpr int kNetHood = 19;  // Network Shortcuts
+inline constexpr int kTemplates = 21;
 inline constexpr int kCommonStartMenu = 22;
 inline constexpr int kCommonPrograms = 23;
 inline constexpr int kCommonStartup = 24;
 inline constexpr int kCommonDesktopDirectory = 25;
 inline constexpr int kAppData = 26;
+inline constexpr int kPrintHood = 27;  // Printer Shortcuts
 inline constexpr int kLocalAppData = 28;
+inline constexpr int kCommonFavorites = 31;
+inline constexpr int kInternetCache = 32;
+inline constexpr int kCookies = 33;
+inline constexpr int kHistory = 34;
 inline constexpr int kCommonAppData = 35;  // ProgramData
 inline constexpr int kWindows = 36;
 inline constexpr int kSystem = 37;
@@ -53,10 +63,17 @@ inline constexpr int kProgramFiles = 38;
 inline constexpr int kMyPictures = 39;
 inline constexpr int kProfile = 40;
 inline constexpr int kProgramFilesX86 = 42;
+inline constexpr int kProgramFilesCommon = 43;  // Common Files
+inline constexpr int kProgramFilesCommonX86 = 44;
+inline constexpr int kCommonTemplates = 45;
 inline constexpr int kCommonDocuments = 46;
+inline constexpr int kCommonAdminTools = 47;  // Administrative Tools of all users
+inline constexpr int kAdminTools = 48;
 inline constexpr int kCommonMusic = 53;
 inline constexpr int kCommonPictures = 54;
 inline constexpr int kCommonVideo = 55;
+inline constexpr int kCommonOemLinks = 58;
+inline constexpr int kCdBurnArea = 59;
 }  // namespace csidl
 
 class SystemInfo {
@@ -71,7 +88,9 @@ class SystemInfo {
   // has no path for it.
   virtual std::string SpecialFolder(int csidl) = 0;
   // The Known Folder path of the downloads folder, and other folders with no
-  // CSIDL, are asked for by name ("Downloads"); "" when unknown.
+  // CSIDL, are asked for by name ("Downloads", "Links", "SavedGames",
+  // "Contacts", "SavedSearches", "OneDrive", ...: the FOLDERID names);
+  // "" when unknown.
   virtual std::string KnownFolder(std::string_view name) = 0;
 };
 

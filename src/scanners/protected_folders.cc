@@ -19,11 +19,23 @@ constexpr int kProtectedCsidls[] = {
     csidl::kCommonPrograms,  csidl::kCommonStartup,     csidl::kCommonAppData,
     csidl::kWindows,         csidl::kSystem,            csidl::kProgramFiles,
     csidl::kProgramFilesX86,
+    // The rest of the profile's and all users' folders: none of them is ever
+    // a program's, whatever its name.
+    csidl::kFavorites,       csidl::kCommonFavorites,   csidl::kRecent,
+    csidl::kSendTo,          csidl::kNetHood,           csidl::kPrintHood,
+    csidl::kTemplates,       csidl::kCommonTemplates,   csidl::kAdminTools,
+    csidl::kCommonAdminTools, csidl::kInternetCache,    csidl::kCookies,
+    csidl::kHistory,         csidl::kCdBurnArea,        csidl::kCommonOemLinks,
+    csidl::kProgramFilesCommon, csidl::kProgramFilesCommonX86,
 };
 
 // Known folders without a CSIDL, by their shell names.
 constexpr const char* kProtectedKnownFolders[] = {
-    "Downloads", "LocalAppDataLow", "PublicDownloads", "UserProfiles", "ProgramFilesX64",
+    "Downloads",       "LocalAppDataLow", "PublicDownloads",      "UserProfiles", "ProgramFilesX64",
+    "Public",          "Links",           "SavedGames",           "Contacts",     "SavedSearches",
+    "OneDrive",        "Objects3D",       "Libraries",            "PublicLibraries", "QuickLaunch",
+    "CameraRoll",      "SavedPictures",   "Screenshots",          "UserProgramFiles",
+    "ProgramFilesCommonX64",
 };
 
 bool IsDriveRoot(std::string_view normalised) {

@@ -9,6 +9,8 @@ FakeSystemInfo::FakeSystemInfo() {
   const std::string profile = "C:\\Users\\User";
   const std::string startMenu = profile + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu";
   const std::string commonStartMenu = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu";
+  const std::string roamingWindows = profile + "\\AppData\\Roaming\\Microsoft\\Windows";
+  const std::string localWindows = profile + "\\AppData\\Local\\Microsoft\\Windows";
   specialFolders_ = {
       {csidl::kDesktop, profile + "\\Desktop"},
       {csidl::kDesktopDirectory, profile + "\\Desktop"},
@@ -35,8 +37,35 @@ FakeSystemInfo::FakeSystemInfo() {
       {csidl::kSystem, systemFolder_},
       {csidl::kProgramFiles, "C:\\Program Files"},
       {csidl::kProgramFilesX86, "C:\\Program Files (x86)"},
+      {csidl::kFavorites, profile + "\\Favorites"},
+      {csidl::kCommonFavorites, profile + "\\Favorites"},
+      {csidl::kRecent, roamingWindows + "\\Recent"},
+      {csidl::kSendTo, roamingWindows + "\\SendTo"},
+      {csidl::kNetHood, roamingWindows + "\\Network Shortcuts"},
+      {csidl::kPrintHood, roamingWindows + "\\Printer Shortcuts"},
+      {csidl::kTemplates, roamingWindows + "\\Templates"},
+      {csidl::kCookies, roamingWindows + "\\Cookies"},
+      {csidl::kCommonTemplates, "C:\\ProgramData\\Microsoft\\Windows\\Templates"},
+      {csidl::kAdminTools, startMenu + "\\Programs\\Administrative Tools"},
+      {csidl::kCommonAdminTools, commonStartMenu + "\\Programs\\Administrative Tools"},
+      {csidl::kInternetCache, localWindows + "\\Temporary Internet Files"},
+      {csidl::kHistory, localWindows + "\\History"},
+      {csidl::kCdBurnArea, localWindows + "\\Burn\\Burn"},
+      {csidl::kCommonOemLinks, "C:\\ProgramData\\OEM Links"},
+      {csidl::kProgramFilesCommon, "C:\\Program Files\\Common Files"},
+      {csidl::kProgramFilesCommonX86, "C:\\Program Files (x86)\\Common Files"},
   };
-  knownFolders_[ToLower("Downloads")] = profile + "\\Downloads";
+  const std::pair<const char*, std::string> knownFolders[] = {
+      {"Downloads", profile + "\\Downloads"},
+      {"Links", profile + "\\Links"},
+      {"SavedGames", profile + "\\Saved Games"},
+      {"Contacts", profile + "\\Contacts"},
+      {"SavedSearches", profile + "\\Searches"},
+      {"OneDrive", profile + "\\OneDrive"},
+      {"Public", "C:\\Users\\Public"},
+      {"ProgramFilesCommonX64", "C:\\Program Files\\Common Files"},
+  };
+  for (const auto& [name, path] : knownFolders) knownFolders_[ToLower(name)] = path;
 }
 
 std::optional<OsVersion> FakeSystemInfo::Version() {

@@ -125,7 +125,7 @@ std::string SystemInfoWin32::SpecialFolder(int csidl) {
 }
 
 std::string SystemInfoWin32::KnownFolder(std::string_view name) {
-  static constexpr std::array<NamedFolder, 8> kFolders = {{
+  static constexpr std::array<NamedFolder, 20> kFolders = {{
       {"Downloads", &FOLDERID_Downloads},
       {"LocalAppDataLow", &FOLDERID_LocalAppDataLow},
       {"PublicDownloads", &FOLDERID_PublicDownloads},
@@ -134,6 +134,18 @@ std::string SystemInfoWin32::KnownFolder(std::string_view name) {
       {"Public", &FOLDERID_Public},
       {"SavedGames", &FOLDERID_SavedGames},
       {"Links", &FOLDERID_Links},
+      {"Contacts", &FOLDERID_Contacts},
+      {"SavedSearches", &FOLDERID_SavedSearches},
+      {"OneDrive", &FOLDERID_SkyDrive},
+      {"Objects3D", &FOLDERID_Objects3D},
+      {"Libraries", &FOLDERID_Libraries},
+      {"PublicLibraries", &FOLDERID_PublicLibraries},
+      {"QuickLaunch", &FOLDERID_QuickLaunch},
+      {"CameraRoll", &FOLDERID_CameraRoll},
+      {"SavedPictures", &FOLDERID_SavedPictures},
+      {"Screenshots", &FOLDERID_Screenshots},
+      {"UserProgramFiles", &FOLDERID_UserProgramFiles},
+      {"ProgramFilesCommonX64", &FOLDERID_ProgramFilesCommonX64},
   }};
   for (const NamedFolder& folder : kFolders) {
     if (!EqualsIgnoreCase(name, folder.name)) continue;

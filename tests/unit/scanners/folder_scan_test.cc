@@ -201,6 +201,23 @@ TEST_F(FolderScanTest, ProtectedFoldersAreNeverFoundButAreWalked) {
   EXPECT_THAT(Rows(), ElementsAre("PUP.SearchBarX | C:\\Users\\User\\Downloads\\SearchBarX"));
 }
 
+// The profile's and all users' known folders are never a program's,
+// whatever tag their names match; folders in them still are found.
+TEST_F(FolderScanTest, KnownFoldersOfTheProfileAndOfAllUsersAreNeverFound) {
+  state.definitions.ReplaceTags({"favorites", "recent", "sendto", "templates", "links", "saved games", "contacts",
+                                 "searches", "onedrive", "administrative", "common files", "network shortcuts",
+                                 "printer shortcuts", "cookies", "history", "oem links"});
+  for (const char* name : {"Links", "SavedGames", "Contacts", "SavedSearches", "OneDrive"}) {
+    fake.files.AddFolder(fake.system.KnownFolder(name));
+  }
+  fake.files.AddFolder("C:\\Users\\User\\Favorites\\Contacts Sync");
+  fake.files.AddFolder("C:\\Program Files\\Common Files\\Vendor");
+
+  Scan("C:\\", true);
+
+  EXPECT_THAT(Rows(), ElementsAre("PUP.Contacts Sync | C:\\Users\\User\\Favorites\\Contacts Sync"));
+}
+
 TEST_F(FolderScanTest, AnExclusionAnywhereInTheFullPathSuppressesTheMatch) {
   fake.files.AddFolder("C:\\Trusted Vendor\\SearchBarX");
   fake.files.AddFolder("C:\\Other\\SearchBarX Trusted");
