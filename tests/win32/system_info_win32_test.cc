@@ -68,6 +68,18 @@ TEST_F(SystemInfoWin32Test, SpecialFoldersInUse) {
                          system_.SpecialFolder(csidl::kProfile) + "\\"));
 }
 
+TEST_F(SystemInfoWin32Test, ProfileAndAllUsersFoldersForTheProtectedList) {
+  for (int csidl : {csidl::kFavorites, csidl::kRecent, csidl::kSendTo, csidl::kTemplates, csidl::kCommonTemplates,
+                    csidl::kProgramFilesCommon, csidl::kHistory, csidl::kCookies}) {
+    SCOPED_TRACE(csidl);
+    const std::string folder = system_.SpecialFolder(csidl);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), '\\');
+  }
+  EXPECT_TRUE(StartsWith(ToLower(system_.SpecialFolder(csidl::kProgramFilesCommon)),
+                         ToLower(system_.SpecialFolder(csidl::kProgramFiles)) + "\\"));
+}
+
 TEST_F(SystemInfoWin32Test, SpecialFolderWithoutPathIsEmpty) {
   EXPECT_EQ(system_.SpecialFolder(0x7f), "");  // no such folder
   EXPECT_EQ(system_.SpecialFolder(-1), "");
@@ -87,6 +99,18 @@ TEST_F(SystemInfoWin32Test, KnownFoldersByName) {
   if constexpr (sizeof(void*) == 8) {
     EXPECT_EQ(ToLower(programFiles64), ToLower(system_.SpecialFolder(csidl::kProgramFiles)));
   }
+  // The profile's other folders, as the protected folders ask for them.
+  const std::string profile = ToLower(system_.SpecialFolder(csidl::kProfile));
+  for (const char* name : {"Links", "SavedGames", "Contacts", "SavedSearches", "OneDrive", "Objects3D", "Libraries",
+                           "QuickLaunch", "UserProgramFiles"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = system_.KnownFolder(name);
+    if (folder.empty()) continue;  // not known to this version of the system
+    EXPECT_NE(folder.back(), '\\');
+    EXPECT_TRUE(StartsWith(ToLower(folder), profile + "\\")) << folder;
+  }
+  EXPECT_FALSE(system_.KnownFolder("Links").empty());
+  EXPECT_FALSE(system_.KnownFolder("SavedGames").empty());
   EXPECT_EQ(system_.KnownFolder("No Such Folder"), "");
   EXPECT_EQ(system_.KnownFolder(""), "");
 }
