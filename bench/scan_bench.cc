@@ -32,8 +32,8 @@ std::vector<std::string> Tags() {
 
 struct World {
   explicit World(int width) {
-    window.sb1.KeepHistory(false);
-    window.label2.KeepHistory(false);
+    window.statusBar.KeepHistory(false);
+    window.checkedCountLabel.KeepHistory(false);
     state.definitions.ReplaceTags(Tags());
     state.definitions.ReplaceExclusions({"microsoft"});
     for (int i = 0; i < width; ++i) {
@@ -52,7 +52,7 @@ struct World {
   void Reset() {
     state.checkedCount = 0;
     state.foundCount = 0;
-    window.list1.Clear();
+    window.foundList.Clear();
   }
 
   FakePlatform fake;

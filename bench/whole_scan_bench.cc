@@ -182,8 +182,9 @@ struct Run {
 
 std::unique_ptr<Run> PrepareRun(Lists lists) {
   auto run = std::make_unique<Run>();
-  for (FakeLabel* label : {&run->window.label2, &run->window.label6, &run->window.label7, &run->window.label17,
-                           &run->window.sb1}) {
+  FakeMainView& window = run->window;
+  for (FakeLabel* label : {&window.checkedCountLabel, &window.foundCountLabel, &window.scanStateLabel,
+                           &window.latestScanLabel, &window.statusBar}) {
     label->KeepHistory(false);  // a real label keeps no history either
   }
   Definitions& definitions = run->engine.definitions;

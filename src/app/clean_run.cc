@@ -17,7 +17,7 @@ bool IsTicked(ListViewPort& list, int row) {
 
 // Marks a ticked finding's row as not cleaned; returns whether it was ticked.
 bool ReportNotCleaned(AppContext& context, const Finding& finding) {
-  ListViewPort& list = context.view.list1;
+  ListViewPort& list = context.view.foundList;
   if (!IsTicked(list, finding.row)) return false;
   list.SetCaption(finding.row, "Error");
   AddProgressLine(context, ": " + FindingObjectText(finding) + "--> Err");
@@ -32,7 +32,7 @@ CleanResult RunClean(AppContext& context) {
   const bool outerClean = state.cleanRunning;
   state.cleanRunning = true;
   AddProgressLine(context, ": Cleaning please wait...");
-  view.label7.SetText("Cleaning...");
+  view.scanStateLabel.SetText("Cleaning...");
   state.abortRequested = false;
   CleanResult result;
 
@@ -44,7 +44,7 @@ CleanResult RunClean(AppContext& context) {
     view.pump.ProcessPendingMessages();
     if (state.abortRequested || i >= state.foundList.Count()) {
       for (int left = i; left < state.foundList.Count(); ++left) {
-        if (IsTicked(view.list1, state.foundList[left].row)) ++result.notReached;
+        if (IsTicked(view.foundList, state.foundList[left].row)) ++result.notReached;
       }
       break;
     }
@@ -57,7 +57,7 @@ CleanResult RunClean(AppContext& context) {
     view.messageBox.Show("Done, Cannot clean some object(s)", kApplicationTitle, MessageBoxButtons::kOk,
                          MessageBoxIcon::kError);
   }
-  view.sb1.SetText("Done..");
+  view.statusBar.SetText("Done..");
   Result<std::string> saved = SaveAndOpenLog(context);
   if (saved) {
     result.logPath = saved.value();

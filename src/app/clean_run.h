@@ -1,4 +1,4 @@
-// The clean run: removes the objects of the last scan whose list1 rows are
+// The clean run: removes the objects of the last scan whose foundList rows are
 // still ticked, reports the outcome and saves and opens the log. Started by
 // a Yes to the scan's removal offer and by the Uninstall button.
 #pragma once

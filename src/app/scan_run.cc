@@ -34,7 +34,7 @@ void WriteHeader(AppContext& context) {
   const std::string time = platform.clock.FormatLongTime(now);
   const std::string stamp = date + " " + time;
   WriteScanDate(platform.registry, stamp);
-  context.view.label17.SetText(stamp);
+  context.view.latestScanLabel.SetText(stamp);
   state.scanLog.Add("Generated at: " + date + " on " + time);
   state.scanLog.Add(OsName(platform.system));
   state.scanLog.Add("");
@@ -71,8 +71,8 @@ void RunScanners(AppContext& context) {
 
 // The run's last step: the window back at rest.
 void ReturnToIdle(AppContext& context) {
-  context.view.button1.SetCaption("Scan");
-  context.view.sb1.SetText(kApplicationTitle);
+  context.view.scanButton.SetCaption("Scan");
+  context.view.statusBar.SetText(kApplicationTitle);
   context.state.scanRunning = false;
 }
 
@@ -91,9 +91,9 @@ ScanResult ScanButtonClick(AppContext& context) {
         view.messageBox.Show("Do you wish to end current scan process?", kAbortQuestionCaption,
                              MessageBoxButtons::kYesNo, MessageBoxIcon::kQuestion);
     if (answer == MessageBoxAnswer::kYes) {
-      view.label7.SetText("Done");
+      view.scanStateLabel.SetText("Done");
       state.abortRequested = true;
-      view.button1.SetCaption("Scan");
+      view.scanButton.SetCaption("Scan");
       state.scanRunning = false;
     }
     return ScanResult{};
@@ -104,9 +104,9 @@ ScanResult ScanButtonClick(AppContext& context) {
   state.scanRunning = true;
   state.scanActive = true;
   state.abortRequested = false;
-  view.sb1.SetText("Initializing...");
-  view.button1.SetCaption("Abort");
-  view.button2.SetEnabled(false);
+  view.statusBar.SetText("Initializing...");
+  view.scanButton.SetCaption("Abort");
+  view.uninstallButton.SetEnabled(false);
   ScanResult result = RunScan(context);
   state.scanActive = false;
   // A run that ended early on a failure mustn't leave the window saying that
@@ -125,13 +125,13 @@ ScanResult RunScan(AppContext& context) {
   state.foundFolders.Clear();
   WriteHeader(context);
 
-  view.list1.Clear();
-  view.label2.SetText("0");
-  view.label6.SetText("0");
+  view.foundList.Clear();
+  view.checkedCountLabel.SetText("0");
+  view.foundCountLabel.SetText("0");
   state.foundCount = 0;
   state.checkedCount = 0;
   state.programList.Clear();
-  view.sb1.SetText("Scanning...");
+  view.statusBar.SetText("Scanning...");
 
   RunScanners(context);
   result.found = state.foundCount;
@@ -149,7 +149,7 @@ ScanResult RunScan(AppContext& context) {
           "You have " + count + " object(s) located on your computer, do you wish to Uninstall them now?",
           kApplicationTitle, MessageBoxButtons::kYesNo, MessageBoxIcon::kQuestion);
       if (answer == MessageBoxAnswer::kYes) {
-        view.button2.SetEnabled(true);
+        view.uninstallButton.SetEnabled(true);
         // The clean saves and opens the log itself.
         result.clean = RunClean(context);
         result.logPath = result.clean->logPath;
@@ -167,7 +167,7 @@ ScanResult RunScan(AppContext& context) {
     AddProgressLine(context, ": Your system is clean!");
     ShowInformation(context, "Your system is clean!");
   } else {
-    view.button2.SetEnabled(true);
+    view.uninstallButton.SetEnabled(true);
     if (state.abortRequested) ShowInformation(context, "Click on Uninstall button to remove located object(s)!");
   }
 

@@ -46,8 +46,8 @@ class ConsoleRun {
         view_(environment.out, environment.interrupted, environment.milliseconds),
         state_(CreateEngineState()),
         context_{platform_, view_.view, *state_} {
-    view_.button1.SetCaption("Scan");
-    view_.button2.SetCaption("Uninstall");
+    view_.scanButton.SetCaption("Scan");
+    view_.uninstallButton.SetCaption("Uninstall");
     view_.pump.SetInterruptHandler([this] { OnInterrupt(); });
   }
 
@@ -58,10 +58,10 @@ class ConsoleRun {
       case ConsoleCommand::kClean: return Scan(MessageBoxAnswer::kYes);
       case ConsoleCommand::kPrograms:
         RefreshPrograms(context_);
-        return PrintPage(view_.programsLV, view_.label84);
+        return PrintPage(view_.programsList, view_.programsTitleLabel);
       case ConsoleCommand::kAddons:
         RefreshAddons(context_);
-        return PrintPage(view_.badoList, view_.label70);
+        return PrintPage(view_.addonsList, view_.addonsTitleLabel);
       case ConsoleCommand::kHelp: break;
     }
     env_.out.Out(UsageText());

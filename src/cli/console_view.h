@@ -19,27 +19,28 @@ namespace veltrane {
 
 struct ConsoleView {
   ConsoleView(ConsoleOutput& out, std::atomic<bool>& interrupted, std::function<int64_t()> milliseconds)
-      : sb1(out, std::move(milliseconds)), messageBox(out), pump(interrupted) {}
+      : statusBar(out, std::move(milliseconds)), messageBox(out), pump(interrupted) {}
   ConsoleView(const ConsoleView&) = delete;
   ConsoleView& operator=(const ConsoleView&) = delete;
 
-  ConsoleListView list1;
-  ConsoleLabel label2;
-  ConsoleLabel label6;
-  ConsoleLabel label7;
-  ConsoleLabel label17;
-  ConsoleButton button1;
-  ConsoleButton button2;
-  ConsoleStatusLine sb1;
-  ConsoleListView programsLV;
-  ConsoleLabel label84;
-  ConsoleListView badoList;
-  ConsoleLabel label70;
+  ConsoleListView foundList;
+  ConsoleLabel checkedCountLabel;
+  ConsoleLabel foundCountLabel;
+  ConsoleLabel scanStateLabel;
+  ConsoleLabel latestScanLabel;
+  ConsoleButton scanButton;
+  ConsoleButton uninstallButton;
+  ConsoleStatusLine statusBar;
+  ConsoleListView programsList;
+  ConsoleLabel programsTitleLabel;
+  ConsoleListView addonsList;
+  ConsoleLabel addonsTitleLabel;
   ConsoleMessageBox messageBox;
   ConsoleMessagePump pump;
 
-  MainView view{list1, label2, label6, label7, label17, button1, button2, sb1,
-                programsLV, label84, badoList, label70, messageBox, pump};
+  MainView view{foundList,    checkedCountLabel,  foundCountLabel, scanStateLabel,   latestScanLabel,
+                scanButton,   uninstallButton,    statusBar,       programsList,     programsTitleLabel,
+                addonsList,   addonsTitleLabel,   messageBox,      pump};
 };
 
 }  // namespace veltrane

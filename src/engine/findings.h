@@ -48,7 +48,7 @@ enum class FindingKind {
 // One found object. Which fields are set depends on the kind.
 struct Finding {
   FindingKind kind = FindingKind::kFolder;
-  int row = -1;          // the list1 row that shows it
+  int row = -1;          // the foundList row that shows it
   std::string caption;   // that row's caption: "PUP." + tag or folder name; an add-on's status
   std::string tag;       // registry findings: the matched tag, lower case
 

@@ -1,4 +1,4 @@
-// ProgramList: the installed programs, sorted by DisplayName ignoring case,
+// ProgramList: the installed programs, sorted by display name ignoring case,
 // duplicates (equal names ignoring case) dropped: the first program met
 // under a name is kept. Row i of the programs page stands for entry i.
 #pragma once
@@ -10,34 +10,34 @@
 
 namespace veltrane {
 
-// One program's uninstall entry (TMyPUninstall).
-struct TMyPUninstall {
-  std::string DisplayName;
-  std::string DisplayVersion;
-  std::string InstallLocation;
-  std::string UninstallString;
-  std::string Publisher;
-  std::string KeyPath;  // base path + "\" + subkey name
-  std::string Status;   // "Ok" or "ADW." + tag
-  RegistryRoot RootKey = RegistryRoot::kLocalMachine;
+// One program's uninstall entry, with the values of its uninstall key.
+struct InstalledProgram {
+  std::string displayName;      // "DisplayName"
+  std::string displayVersion;   // "DisplayVersion"
+  std::string installLocation;  // "InstallLocation"
+  std::string uninstallString;  // "UninstallString"
+  std::string publisher;        // "Publisher"
+  std::string keyPath;          // base path + "\" + subkey name
+  std::string status;           // "Ok" or "ADW." + tag
+  RegistryRoot root = RegistryRoot::kLocalMachine;
   // The registry view the key was read in, so forced uninstall deletes the
   // key it was read from.
-  RegistryView View = RegistryView::kDefault;
+  RegistryView view = RegistryView::kDefault;
 };
 
 class ProgramList {
  public:
   // Adds in sorted position; returns false (and adds nothing) when a program
   // of the same name, ignoring case, is already listed.
-  bool Add(TMyPUninstall program);
+  bool Add(InstalledProgram program);
   void Clear() { programs_.clear(); }
   int Count() const { return static_cast<int>(programs_.size()); }
-  const TMyPUninstall& operator[](int index) const { return programs_[static_cast<size_t>(index)]; }
+  const InstalledProgram& operator[](int index) const { return programs_[static_cast<size_t>(index)]; }
   auto begin() const { return programs_.begin(); }
   auto end() const { return programs_.end(); }
 
  private:
-  std::vector<TMyPUninstall> programs_;
+  std::vector<InstalledProgram> programs_;
 };
 
 }  // namespace veltrane

@@ -209,7 +209,7 @@ void WalkAddonFolder(AppContext& context, std::string_view folder, std::string_v
       }
       continue;
     }
-    context.view.sb1.SetText(folderText + entry.name);
+    context.view.statusBar.SetText(folderText + entry.name);
     if (browser == Browser::kChrome) {
       CheckChromeFile(context, folderText, entry.name);
     } else if (CheckFirefoxFile(context, folderText, entry.name)) {
@@ -275,23 +275,23 @@ void CheckAddons(AppContext& context) {
   for (const Addon& addon : addons) {
     view.pump.ProcessPendingMessages();
     ++state.checkedCount;
-    view.label2.SetText(std::to_string(state.checkedCount));
-    view.sb1.SetText("Checking Addon " + AddonLineName(addon));
+    view.checkedCountLabel.SetText(std::to_string(state.checkedCount));
+    view.statusBar.SetText("Checking Addon " + AddonLineName(addon));
 
     const std::string status = ScoreAddon(state.definitions, addon, AddonScoring::kScan);
     if (status.empty()) continue;
 
     ++state.foundCount;
-    view.label6.SetText(std::to_string(state.foundCount));
+    view.foundCountLabel.SetText(std::to_string(state.foundCount));
     Finding finding;
     finding.kind = FindingKind::kAddon;
-    finding.row = view.list1.RowCount();
+    finding.row = view.foundList.RowCount();
     finding.caption = status;
     finding.addon = addon;
     AddProgressLine(context, FindingLogText(finding));
-    const int row = view.list1.AddRow(finding.caption);
-    view.list1.SetSubItem(row, 1, FindingLocation(finding));
-    view.list1.SetChecked(row, true);
+    const int row = view.foundList.AddRow(finding.caption);
+    view.foundList.SetSubItem(row, 1, FindingLocation(finding));
+    view.foundList.SetChecked(row, true);
     state.foundList.Add(std::move(finding));
   }
 }

@@ -44,7 +44,7 @@ class FolderWalk {
       view_.pump.ProcessPendingMessages();
       if (!entry.IsDirectory()) continue;
       ++state_.checkedCount;
-      view_.label2.SetText(std::to_string(state_.checkedCount));
+      view_.checkedCountLabel.SetText(std::to_string(state_.checkedCount));
       if (entry.name != "." && entry.name != "..") HandleFolder(entry);
     }
   }
@@ -106,7 +106,7 @@ class FolderWalk {
 
   void ShowChecked() {
     statusText_.assign("Checking ").append(folder_);
-    view_.sb1.SetText(statusText_);
+    view_.statusBar.SetText(statusText_);
   }
 
   // prefixLength: the length of the path's parent folder with its "\\",
@@ -131,15 +131,15 @@ class FolderWalk {
 
   void Report(const std::string& path, const std::string& name) {
     ++state_.foundCount;
-    view_.label6.SetText(std::to_string(state_.foundCount));
+    view_.foundCountLabel.SetText(std::to_string(state_.foundCount));
     Finding finding;
     finding.kind = FindingKind::kFolder;
-    finding.row = view_.list1.RowCount();
+    finding.row = view_.foundList.RowCount();
     finding.caption = "PUP." + name;
     finding.folderPath = path;
-    view_.list1.AddRow(finding.caption);
-    view_.list1.SetSubItem(finding.row, 1, FindingLocation(finding));
-    view_.list1.SetChecked(finding.row, true);
+    view_.foundList.AddRow(finding.caption);
+    view_.foundList.SetSubItem(finding.row, 1, FindingLocation(finding));
+    view_.foundList.SetChecked(finding.row, true);
     state_.scanLog.Add(LogTime(context_.platform) + FindingLogText(finding));
     state_.foundFolders.Add(std::move(finding));
   }

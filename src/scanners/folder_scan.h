@@ -1,5 +1,5 @@
 // The file-system scan: finds folders whose names match a threat tag. Each
-// one found becomes a row of list1, a typed Finding of foundFolders (its full
+// one found becomes a row of foundList, a typed Finding of foundFolders (its full
 // path without a final "\", kept whole whatever it holds, ";" included) and a
 // log line; a matching folder is not entered. Its record, e.g.
 // '11;C:\Program Files\SearchBarX;PUP.SearchBarX;', comes from the codec.

@@ -15,7 +15,7 @@ std::string ReadText(RegistryKey& key, std::string_view name) {
 
 void ReadUninstallKey(AppContext& context, RegistryRoot root, std::string_view basePath, RegistryView view,
                       bool honourAbort) {
-  context.view.sb1.SetText("Refreshing Programs " + std::string(basePath));
+  context.view.statusBar.SetText("Refreshing Programs " + std::string(basePath));
 
   std::vector<std::string> names;
   {
@@ -32,20 +32,20 @@ void ReadUninstallKey(AppContext& context, RegistryRoot root, std::string_view b
     auto key = context.platform.registry.OpenKey(root, keyPath, RegistryAccess::kRead, view);
     if (!key) continue;
 
-    TMyPUninstall program;
-    program.DisplayName = ReadText(*key, "DisplayName");
-    program.DisplayVersion = ReadText(*key, "DisplayVersion");
-    program.InstallLocation = ReadText(*key, "InstallLocation");
-    program.UninstallString = ReadText(*key, "UninstallString");
-    program.Publisher = ReadText(*key, "Publisher");
-    program.KeyPath = keyPath;
-    program.RootKey = root;
-    program.View = view;
+    InstalledProgram program;
+    program.displayName = ReadText(*key, "DisplayName");
+    program.displayVersion = ReadText(*key, "DisplayVersion");
+    program.installLocation = ReadText(*key, "InstallLocation");
+    program.uninstallString = ReadText(*key, "UninstallString");
+    program.publisher = ReadText(*key, "Publisher");
+    program.keyPath = keyPath;
+    program.root = root;
+    program.view = view;
 
-    const std::string tag = context.state.definitions.MatchTag(program.DisplayName);
-    program.Status = tag.empty() ? std::string("Ok") : "ADW." + tag;
+    const std::string tag = context.state.definitions.MatchTag(program.displayName);
+    program.status = tag.empty() ? std::string("Ok") : "ADW." + tag;
 
-    if (!program.DisplayName.empty()) context.state.programList.Add(std::move(program));
+    if (!program.displayName.empty()) context.state.programList.Add(std::move(program));
   }
 }
 

@@ -26,7 +26,7 @@ class RegistryWalk {
   // and the whole path is checked again.
   void Walk(const std::string& path, size_t cleanLength = std::string::npos, uint64_t cleanGeneration = 0) {
     statusText_.assign("Checking Registry ").append(path);
-    view_.sb1.SetText(statusText_);
+    view_.statusBar.SetText(statusText_);
     std::unique_ptr<RegistryKey> key =
         context_.platform.registry.OpenKey(root_, path, RegistryAccess::kRead, registryView_);
     if (!key) return;
@@ -73,17 +73,17 @@ class RegistryWalk {
  private:
   void CountChecked() {
     ++state_.checkedCount;
-    view_.label2.SetText(std::to_string(state_.checkedCount));
+    view_.checkedCountLabel.SetText(std::to_string(state_.checkedCount));
   }
 
   // keyPath: the key holding the value, or the key found (kRegistryKey).
   void Record(FindingKind kind, const std::string& tag, const std::string& keyPath, std::string_view valueName,
               std::string_view valueData) {
     ++state_.foundCount;
-    view_.label6.SetText(std::to_string(state_.foundCount));
+    view_.foundCountLabel.SetText(std::to_string(state_.foundCount));
     Finding finding;
     finding.kind = kind;
-    finding.row = view_.list1.RowCount();
+    finding.row = view_.foundList.RowCount();
     finding.caption = "PUP." + tag;
     finding.tag = tag;
     finding.root = root_;
@@ -92,11 +92,11 @@ class RegistryWalk {
     finding.valueName = valueName;
     finding.valueData = valueData;
     state_.scanLog.Add(LogTime(context_.platform) + FindingLogText(finding));
-    view_.list1.BeginUpdate();
-    view_.list1.AddRow(finding.caption);
-    view_.list1.SetSubItem(finding.row, 1, FindingLocation(finding));
-    view_.list1.SetChecked(finding.row, true);
-    view_.list1.EndUpdate();
+    view_.foundList.BeginUpdate();
+    view_.foundList.AddRow(finding.caption);
+    view_.foundList.SetSubItem(finding.row, 1, FindingLocation(finding));
+    view_.foundList.SetChecked(finding.row, true);
+    view_.foundList.EndUpdate();
     state_.foundList.Add(std::move(finding));
   }
 

@@ -103,7 +103,7 @@ void ScanShortcutFolder(AppContext& context, std::string_view folder, bool recur
           context.state.shortcutMap.Add(Shortcut{fileName, target, linkPath});
         }
       }
-      context.view.sb1.SetText("Checking " + linkPath);
+      context.view.statusBar.SetText("Checking " + linkPath);
     }
     // Abort ends the walk of every folder after the entry it is on.
     if (context.state.abortRequested) break;

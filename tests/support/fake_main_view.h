@@ -11,25 +11,26 @@ namespace veltrane {
 class FakeMainView {
  public:
   FakeMainView()
-      : view_{list1,  label2,     label6,  label7,   label17,  button1,    button2,
-              sb1,    programsLV, label84, badoList, label70, messageBox, pump} {}
+      : view_{foundList,  checkedCountLabel, foundCountLabel, scanStateLabel,   latestScanLabel,
+              scanButton, uninstallButton,   statusBar,       programsList,     programsTitleLabel,
+              addonsList, addonsTitleLabel,  messageBox,      pump} {}
   FakeMainView(const FakeMainView&) = delete;
   FakeMainView& operator=(const FakeMainView&) = delete;
 
   MainView& view() { return view_; }
 
-  FakeListView list1;
-  FakeLabel label2;
-  FakeLabel label6;
-  FakeLabel label7;
-  FakeLabel label17;
-  FakeButton button1;
-  FakeButton button2;
-  FakeLabel sb1;
-  FakeListView programsLV;
-  FakeLabel label84;
-  FakeListView badoList;
-  FakeLabel label70;
+  FakeListView foundList;
+  FakeLabel checkedCountLabel;
+  FakeLabel foundCountLabel;
+  FakeLabel scanStateLabel;
+  FakeLabel latestScanLabel;
+  FakeButton scanButton;
+  FakeButton uninstallButton;
+  FakeLabel statusBar;
+  FakeListView programsList;
+  FakeLabel programsTitleLabel;
+  FakeListView addonsList;
+  FakeLabel addonsTitleLabel;
   FakeMessageBox messageBox;
   FakeMessagePump pump;
 

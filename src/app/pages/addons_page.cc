@@ -11,7 +11,7 @@ namespace veltrane {
 
 void RefreshAddons(AppContext& context) {
   CollectAddons(context);
-  ListViewPort& rows = context.view.badoList;
+  ListViewPort& rows = context.view.addonsList;
   rows.Clear();
 
   // A copy: the pump below may run another refresh that rebuilds AddonList.
@@ -25,8 +25,8 @@ void RefreshAddons(AppContext& context) {
     rows.SetSubItem(row, 3, status);
   }
 
-  context.view.label70.SetText("Browser Add-ons (" + std::to_string(addons.size()) + ")");
-  context.view.sb1.SetText(kApplicationTitle);
+  context.view.addonsTitleLabel.SetText("Browser Add-ons (" + std::to_string(addons.size()) + ")");
+  context.view.statusBar.SetText(kApplicationTitle);
 }
 
 }  // namespace veltrane

@@ -5,7 +5,7 @@
 
 namespace veltrane {
 
-// Rebuilds AddonList and refills badoList and its title label.
+// Rebuilds AddonList and refills addonsList and its title label.
 void RefreshAddons(AppContext& context);
 
 }  // namespace veltrane

@@ -8,7 +8,7 @@
 
 namespace veltrane {
 
-// The background of a highlighted row of programsLV and badoList
+// The background of a highlighted row of programsList and addonsList
 // (0x00BBGGRR); the lists' own background is 0x757575.
 inline constexpr unsigned kHighlightedRowColour = 0x808080;
 

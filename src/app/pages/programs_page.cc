@@ -12,21 +12,21 @@ void RefreshPrograms(AppContext& context) {
   ReadUninstallKey(context, RegistryRoot::kLocalMachine, kUninstallKeyWow64, RegistryView::k32, false);
   ReadUninstallKey(context, RegistryRoot::kLocalMachine, kUninstallKey, RegistryView::k64, false);
 
-  ListViewPort& rows = context.view.programsLV;
+  ListViewPort& rows = context.view.programsList;
   rows.BeginUpdate();
   rows.Clear();
-  for (const TMyPUninstall& program : context.state.programList) {
-    if (program.DisplayName.empty()) continue;
-    const int row = rows.AddRow(program.DisplayName);
-    rows.SetSubItem(row, 1, program.Publisher);
-    rows.SetSubItem(row, 2, program.DisplayVersion);
-    rows.SetSubItem(row, 3, program.Status);
+  for (const InstalledProgram& program : context.state.programList) {
+    if (program.displayName.empty()) continue;
+    const int row = rows.AddRow(program.displayName);
+    rows.SetSubItem(row, 1, program.publisher);
+    rows.SetSubItem(row, 2, program.displayVersion);
+    rows.SetSubItem(row, 3, program.status);
   }
   rows.EndUpdate();
 
-  context.view.label84.SetText("Programs And Features (" + std::to_string(context.state.programList.Count()) +
-                               ")");
-  context.view.sb1.SetText(kApplicationTitle);
+  context.view.programsTitleLabel.SetText("Programs And Features (" +
+                                          std::to_string(context.state.programList.Count()) + ")");
+  context.view.statusBar.SetText(kApplicationTitle);
 }
 
 }  // namespace veltrane

@@ -6,7 +6,7 @@
 
 namespace veltrane {
 
-// Rebuilds ProgramList from both uninstall keys and refills programsLV and
+// Rebuilds ProgramList from both uninstall keys and refills programsList and
 // its title label.
 void RefreshPrograms(AppContext& context);
 

@@ -56,14 +56,14 @@ TEST_F(ScanRunTest, AScanWithoutFindsWritesTheHeaderAndReportsACleanSystem) {
 
   EXPECT_EQ(fake.registry.StringValue(RegistryRoot::kCurrentUser, "Software\\Orlenvik\\Tessaly", "ScanDate"),
             "09.12.2026 23:55:48");
-  EXPECT_EQ(window.label17.Text(), "09.12.2026 23:55:48");
+  EXPECT_EQ(window.latestScanLabel.Text(), "09.12.2026 23:55:48");
   EXPECT_EQ(fake.files.ReadText(kLogPath), state.scanLog.Text());
   EXPECT_TRUE(fake.files.ReadText(kLogPath).ends_with("clean!\r\n"));
   EXPECT_THAT(fake.shell.OpenedDocuments(), ElementsAre(kLogPath));
 
-  EXPECT_FALSE(window.button2.IsEnabled());
-  EXPECT_EQ(window.button1.Caption(), "Scan");
-  EXPECT_EQ(window.sb1.Text(), kApplicationTitle);
+  EXPECT_FALSE(window.uninstallButton.IsEnabled());
+  EXPECT_EQ(window.scanButton.Caption(), "Scan");
+  EXPECT_EQ(window.statusBar.Text(), kApplicationTitle);
   EXPECT_FALSE(state.scanRunning);
   EXPECT_FALSE(state.scanActive);
 }
@@ -140,11 +140,11 @@ TEST_F(ScanRunTest, TheRunCollectsProgramsShortcutsAndAddons) {
 
   ASSERT_TRUE(result.ok());
   ASSERT_EQ(state.programList.Count(), 2);
-  EXPECT_EQ(state.programList[0].DisplayName, "Plain App");
-  EXPECT_EQ(state.programList[0].View, RegistryView::k64);
-  EXPECT_EQ(state.programList[0].KeyPath, uninstall + "\\{B}");
-  EXPECT_EQ(state.programList[1].DisplayName, "Wow App");
-  EXPECT_EQ(state.programList[1].View, RegistryView::k32);
+  EXPECT_EQ(state.programList[0].displayName, "Plain App");
+  EXPECT_EQ(state.programList[0].view, RegistryView::k64);
+  EXPECT_EQ(state.programList[0].keyPath, uninstall + "\\{B}");
+  EXPECT_EQ(state.programList[1].displayName, "Wow App");
+  EXPECT_EQ(state.programList[1].view, RegistryView::k32);
 
   const std::string shortcut =
       "shinyapp.exe=;c:\\program files\\shiny app\\shinyapp.exe;C:\\Users\\User\\Desktop\\App.lnk;";
@@ -202,7 +202,7 @@ TEST_F(ScanRunTest, NoToTheOfferEnablesUninstallAndSavesAndOpensTheLog) {
   EXPECT_EQ(offer.buttons, MessageBoxButtons::kYesNo);
   EXPECT_EQ(offer.icon, MessageBoxIcon::kQuestion);
   EXPECT_EQ(state.scanLog.Lines().back(), "23:55:48: 1 object(s) found on your computer!");
-  EXPECT_TRUE(window.button2.IsEnabled());
+  EXPECT_TRUE(window.uninstallButton.IsEnabled());
   EXPECT_THAT(fake.shell.OpenedDocuments(), ElementsAre(kLogPath));
   EXPECT_EQ(fake.files.ReadText(kLogPath), state.scanLog.Text());
   EXPECT_FALSE(state.scanRunning);
@@ -216,7 +216,7 @@ TEST_F(ScanRunTest, YesToTheOfferLeavesSavingAndOpeningTheLogToTheClean) {
 
   EXPECT_THAT(fake.shell.OpenedDocuments(), ElementsAre(kLogPath));
   EXPECT_EQ(fake.files.ReadText(kLogPath), state.scanLog.Text());
-  EXPECT_EQ(window.button1.Caption(), "Scan");
+  EXPECT_EQ(window.scanButton.Caption(), "Scan");
   EXPECT_FALSE(state.scanRunning);
 }
 
@@ -234,8 +234,8 @@ TEST_F(ScanRunTest, AnAbortedScanWithFindsKeepsThemForUninstall) {
   EXPECT_THAT(std::vector<std::string>(log.end() - 2, log.end()),
               ElementsAre(": 1  object(s) found on your computer!", ": Scan Process Aborted!"));
   EXPECT_EQ(state.foundCount, 1);  // the registry walk never ran
-  EXPECT_TRUE(window.button2.IsEnabled());
-  EXPECT_EQ(window.label7.Text(), "Done");
+  EXPECT_TRUE(window.uninstallButton.IsEnabled());
+  EXPECT_EQ(window.scanStateLabel.Text(), "Done");
   EXPECT_THAT(fake.shell.OpenedDocuments(), ElementsAre(kLogPath));
 }
 
@@ -248,7 +248,7 @@ TEST_F(ScanRunTest, AnAbortedScanWithoutFindsAlsoReportsACleanSystem) {
   const std::vector<std::string> log = LogTexts();
   EXPECT_THAT(std::vector<std::string>(log.end() - 2, log.end()),
               ElementsAre(": Scan Process Aborted!", ": Your system is clean!"));
-  EXPECT_FALSE(window.button2.IsEnabled());
+  EXPECT_FALSE(window.uninstallButton.IsEnabled());
   EXPECT_THAT(fake.shell.OpenedDocuments(), ElementsAre(kLogPath));
 }
 
@@ -270,7 +270,7 @@ TEST_F(ScanRunTest, AScanClickIsRefusedWhileAnAbortedScanUnwinds) {
     if (call != 1) return;
     window.messageBox.QueueAnswer(MessageBoxAnswer::kYes);
     EXPECT_TRUE(ScanButtonClick(context).ok());  // confirms the abort
-    EXPECT_EQ(window.button1.Caption(), "Scan");
+    EXPECT_EQ(window.scanButton.Caption(), "Scan");
     EXPECT_TRUE(ScanButtonClick(context).ok());  // refused: no question, no new scan
   });
 
@@ -296,7 +296,7 @@ TEST_F(ScanRunTest, AScanClickIsRefusedWhileACleanRuns) {
   EXPECT_THAT(Boxes(), IsEmpty());
   EXPECT_THAT(state.scanLog.Lines(), IsEmpty());
   EXPECT_FALSE(state.scanRunning);
-  EXPECT_EQ(window.button1.Caption(), "");
+  EXPECT_EQ(window.scanButton.Caption(), "");
 }
 
 TEST_F(ScanRunTest, AFailureToSaveTheLogIsReturnedAndTheWindowComesToRest) {
@@ -307,7 +307,7 @@ TEST_F(ScanRunTest, AFailureToSaveTheLogIsReturnedAndTheWindowComesToRest) {
   EXPECT_FALSE(status.ok());
   EXPECT_THAT(status.error(), ::testing::HasSubstr("log.txt"));
   EXPECT_THAT(fake.shell.OpenedDocuments(), IsEmpty());
-  EXPECT_EQ(window.button1.Caption(), "Scan");
+  EXPECT_EQ(window.scanButton.Caption(), "Scan");
   EXPECT_FALSE(state.scanRunning);
   EXPECT_FALSE(state.scanActive);
 }

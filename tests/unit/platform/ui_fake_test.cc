@@ -52,13 +52,13 @@ TEST(FakeListViewTest, TracksUpdateBracketsAndWrongRows) {
 TEST(FakeMessagePumpTest, HookSeesEachCallNumber) {
   FakeMainView view;
   view.pump.SetHook([&view](int call) {
-    if (call == 3) view.button1.SetCaption("Scan");
+    if (call == 3) view.scanButton.SetCaption("Scan");
   });
   for (int i = 0; i < 5; ++i) view.view().pump.ProcessPendingMessages();
   EXPECT_EQ(view.pump.Calls(), 5);
-  EXPECT_EQ(view.button1.Caption(), "Scan");
-  view.view().sb1.SetText("Checking C:\\x");
-  EXPECT_EQ(view.sb1.History(), std::vector<std::string>{"Checking C:\\x"});
+  EXPECT_EQ(view.scanButton.Caption(), "Scan");
+  view.view().statusBar.SetText("Checking C:\\x");
+  EXPECT_EQ(view.statusBar.History(), std::vector<std::string>{"Checking C:\\x"});
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(BrowserAddonsTest, AddonsAreScoredOnTheirNameAndAddressAsFound) {
   RefreshAddons(context);
 
   std::vector<std::string> statuses;
-  for (const auto& row : window.badoList.Rows()) statuses.push_back(row.caption + "|" + row.subItems[2]);
+  for (const auto& row : window.addonsList.Rows()) statuses.push_back(row.caption + "|" + row.subItems[2]);
   EXPECT_THAT(statuses, ElementsAre("FineTabs|Ok", "Microsoft Toolbar|ADW.MicrosoftToolbar", "Odd Tabs|Riskware"));
 }
 
@@ -305,7 +305,7 @@ TEST_F(BrowserAddonsTest, ATreeThousandsOfLevelsDeepIsWalkedToTheEnd) {
   const std::string folder = deep + "\\Extensions\\aaaa";
   fake.files.AddFile(folder + "\\1.0_0\\manifest.json", Manifest("Deep", kStore));
   const std::string last = AddChromeExtension("Profile 9", "zzzz", Manifest("Last", kStore));
-  window.sb1.KeepHistory(false);
+  window.statusBar.KeepHistory(false);
   StackReach reach(window.pump);
 
   CollectAddons(context);
@@ -377,7 +377,7 @@ TEST_F(BrowserAddonsTest, CheckRecordsEverySuspiciousAddonAgainstItsRow) {
   const std::string risky = AddChromeExtension("Default", "bbbb", Manifest("Odd Tabs", "http://evil.example/crx"));
   AddFirefoxProfile("p.default", {{"t@x", "Super Toolbar", kAmo}}, {"t@x"});
   // Rows and counts of the scanners that ran before.
-  window.list1.AddRow("PUP.earlier");
+  window.foundList.AddRow("PUP.earlier");
   state.foundCount = 1;
   state.checkedCount = 40;
 
@@ -393,15 +393,15 @@ TEST_F(BrowserAddonsTest, CheckRecordsEverySuspiciousAddonAgainstItsRow) {
   for (const Finding& finding : state.foundList) {
     const int row = finding.row;
     const std::string status = row == 1 ? "Riskware" : "MAL.SuperToolbar";
-    EXPECT_EQ(window.list1.Caption(row), status);
-    EXPECT_EQ(window.list1.SubItem(row, 1), "Malware Addon (" + status + ") ");
-    EXPECT_TRUE(window.list1.IsChecked(row));
+    EXPECT_EQ(window.foundList.Caption(row), status);
+    EXPECT_EQ(window.foundList.SubItem(row, 1), "Malware Addon (" + status + ") ");
+    EXPECT_TRUE(window.foundList.IsChecked(row));
   }
-  EXPECT_EQ(window.list1.RowCount(), 3);
+  EXPECT_EQ(window.foundList.RowCount(), 3);
   EXPECT_EQ(state.foundCount, 3);
-  EXPECT_EQ(window.label6.Text(), "3");
+  EXPECT_EQ(window.foundCountLabel.Text(), "3");
   EXPECT_EQ(state.checkedCount, 43);
-  EXPECT_EQ(window.label2.Text(), "43");
+  EXPECT_EQ(window.checkedCountLabel.Text(), "43");
 }
 
 TEST_F(BrowserAddonsTest, FirstDetectionInAnEmptyListGetsRowZero) {
@@ -411,27 +411,27 @@ TEST_F(BrowserAddonsTest, FirstDetectionInAnEmptyListGetsRowZero) {
 
   ASSERT_EQ(state.foundList.Count(), 1);
   EXPECT_EQ(SplitField(state.foundList.Line(0), 0, U';'), "0");
-  EXPECT_EQ(window.list1.Caption(0), "Riskware");
+  EXPECT_EQ(window.foundList.Caption(0), "Riskware");
 }
 
 TEST_F(BrowserAddonsTest, PageShowsEveryAddonWithItsStatus) {
   AddChromeExtension("Default", "aaaa", Manifest("Good Helper", kStore));
   AddChromeExtension("Default", "bbbb", Manifest("Odd Tabs"));
   AddFirefoxProfile("p.default", {{"t@x", "Super Toolbar", kAmo}}, {"t@x"});
-  window.badoList.AddRow("stale");
+  window.addonsList.AddRow("stale");
 
   RefreshAddons(context);
 
   std::vector<std::string> rows;
-  for (const auto& row : window.badoList.Rows()) {
+  for (const auto& row : window.addonsList.Rows()) {
     std::string text = row.caption;
     for (const auto& cell : row.subItems) text += "|" + cell;
     rows.push_back(text);
   }
   EXPECT_THAT(rows, ElementsAre("Good Helper|Chrome|" + kDate + "|Ok", "Odd Tabs|Chrome||Riskware",
                                 "Super Toolbar|Firefox|" + kDate + "|ADW.SuperToolbar"));
-  EXPECT_EQ(window.label70.Text(), "Browser Add-ons (3)");
-  EXPECT_EQ(window.sb1.Text(), kApplicationTitle);
+  EXPECT_EQ(window.addonsTitleLabel.Text(), "Browser Add-ons (3)");
+  EXPECT_EQ(window.statusBar.Text(), kApplicationTitle);
   EXPECT_TRUE(state.foundList.Empty());
   EXPECT_TRUE(state.scanLog.Empty());
 }
@@ -455,8 +455,8 @@ TEST_F(BrowserAddonsTest, PageRefreshDuringTheCheckChangesNothingOfTheScan) {
   ASSERT_EQ(state.foundList.Count(), 2);
   EXPECT_EQ(state.foundList.Line(0), "0;[addon]Alpha Tabs=;Chrome;;;;dir;");
   EXPECT_EQ(state.foundList.Line(1), "1;[addon]Beta Tabs=;Chrome;;;;dir;");
-  EXPECT_EQ(window.badoList.RowCount(), 1);
-  EXPECT_EQ(window.list1.BadIndexCalls(), 0);
+  EXPECT_EQ(window.addonsList.RowCount(), 1);
+  EXPECT_EQ(window.foundList.BadIndexCalls(), 0);
 }
 
 }  // namespace

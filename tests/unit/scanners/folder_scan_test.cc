@@ -25,20 +25,20 @@ class FolderScanTest : public ::testing::Test, protected ScanFixture {
 TEST_F(FolderScanTest, ReportsAMatchingFolderAsRecordRowAndLogLine) {
   fake.files.AddFolder("C:\\Program Files\\SearchBarX");
   fake.files.AddFile("C:\\Program Files\\toolbar.exe");  // files are never matched
-  for (int i = 0; i < 11; ++i) window.list1.AddRow("earlier");
+  for (int i = 0; i < 11; ++i) window.foundList.AddRow("earlier");
 
   Scan("C:\\Program Files");
 
   EXPECT_THAT(state.foundFolders.Lines(), ElementsAre("11;C:\\Program Files\\SearchBarX;PUP.SearchBarX;"));
-  ASSERT_EQ(window.list1.RowCount(), 12);
-  const FakeListView::Row& row = window.list1.Rows()[11];
+  ASSERT_EQ(window.foundList.RowCount(), 12);
+  const FakeListView::Row& row = window.foundList.Rows()[11];
   EXPECT_EQ(row.caption, "PUP.SearchBarX");
   EXPECT_THAT(row.subItems, ElementsAre("C:\\Program Files\\SearchBarX"));
   EXPECT_TRUE(row.checked);
   EXPECT_THAT(LogTexts(), ElementsAre(": Malware Object (PUP.SearchBarX) C:\\Program Files\\SearchBarX -> No action taken."));
   EXPECT_EQ(state.foundCount, 1);
-  EXPECT_EQ(window.label6.Text(), "1");
-  EXPECT_EQ(window.sb1.Text(), "Checking C:\\Program Files\\SearchBarX");
+  EXPECT_EQ(window.foundCountLabel.Text(), "1");
+  EXPECT_EQ(window.statusBar.Text(), "Checking C:\\Program Files\\SearchBarX");
 }
 
 // Windows allows ";" in a folder name. Read back as a record of ";"-ended
@@ -144,14 +144,14 @@ TEST_F(FolderScanTest, ATreeThousandsOfLevelsDeepIsWalkedToTheEnd) {
   std::string deep = "C:\\Deep";
   for (int level = 0; level < 2000; ++level) deep += "\\d";
   fake.files.AddFolder(deep + "\\SearchBarX");
-  window.sb1.KeepHistory(false);
+  window.statusBar.KeepHistory(false);
   StackReach reach(window.pump);
 
   Scan("C:\\Deep");
 
   EXPECT_THAT(state.foundFolders.Lines(), ElementsAre("0;" + deep + "\\SearchBarX;PUP.SearchBarX;"));
   EXPECT_EQ(state.checkedCount, 3 * 2001);
-  EXPECT_EQ(window.sb1.Text(), "Checking C:\\Deep\\d");
+  EXPECT_EQ(window.statusBar.Text(), "Checking C:\\Deep\\d");
   EXPECT_LT(reach.Spread(), kFlatWalkStackBytes);
 }
 
@@ -163,7 +163,7 @@ TEST_F(FolderScanTest, CountsEveryFolderEntryWithDotAndDotDotButNoFiles) {
 
   // ".", ".." and three folders at the top; ".", ".." in each of the three.
   EXPECT_EQ(state.checkedCount, 5 + 3 * 2);
-  EXPECT_EQ(window.label2.Text(), "11");
+  EXPECT_EQ(window.checkedCountLabel.Text(), "11");
   EXPECT_EQ(state.foundCount, 0);
 }
 

@@ -44,7 +44,7 @@ class InstalledProgramsTest : public ::testing::Test {
 
   std::vector<std::string> RowTexts() {
     std::vector<std::string> rows;
-    for (const auto& row : window.programsLV.Rows()) {
+    for (const auto& row : window.programsList.Rows()) {
       std::string text = row.caption;
       for (const auto& cell : row.subItems) text += "|" + cell;
       rows.push_back(text);
@@ -54,7 +54,7 @@ class InstalledProgramsTest : public ::testing::Test {
 
   std::vector<std::string> ListedNames() {
     std::vector<std::string> names;
-    for (const auto& program : state.programList) names.push_back(program.DisplayName);
+    for (const auto& program : state.programList) names.push_back(program.displayName);
     return names;
   }
 
@@ -84,21 +84,21 @@ TEST_F(InstalledProgramsTest, PageListsBothKeysSortedWithStatusAndEmptyCells) {
 
   EXPECT_THAT(RowTexts(), ElementsAre("Bare Tool|||Ok", "Microsoft Toolbar Pack|Microsoft|3|Ok",
                                       "My Toolbar Helper|Bad Inc|2.5|ADW.toolbar", "Shared App|Wow Corp|1.0|Ok"));
-  EXPECT_EQ(window.label84.Text(), "Programs And Features (4)");
-  EXPECT_EQ(window.sb1.Text(), kApplicationTitle);
-  EXPECT_EQ(window.programsLV.BadIndexCalls(), 0);
+  EXPECT_EQ(window.programsTitleLabel.Text(), "Programs And Features (4)");
+  EXPECT_EQ(window.statusBar.Text(), kApplicationTitle);
+  EXPECT_EQ(window.programsList.BadIndexCalls(), 0);
 
   // Row i is entry i, and each record knows the key and view it came from.
   ASSERT_EQ(state.programList.Count(), 4);
-  const TMyPUninstall& shared = state.programList[3];
-  EXPECT_EQ(shared.KeyPath, kWowKey + "\\{A1}");
-  EXPECT_EQ(shared.View, RegistryView::k32);
-  EXPECT_EQ(shared.RootKey, kHklm);
-  EXPECT_EQ(shared.InstallLocation, "C:\\Program Files\\{A1}");
-  EXPECT_EQ(shared.UninstallString, "C:\\Program Files\\{A1}\\uninst.exe");
-  const TMyPUninstall& bare = state.programList[0];
-  EXPECT_EQ(bare.KeyPath, kPlainKey + "\\{F6}");
-  EXPECT_EQ(bare.View, RegistryView::k64);
+  const InstalledProgram& shared = state.programList[3];
+  EXPECT_EQ(shared.keyPath, kWowKey + "\\{A1}");
+  EXPECT_EQ(shared.view, RegistryView::k32);
+  EXPECT_EQ(shared.root, kHklm);
+  EXPECT_EQ(shared.installLocation, "C:\\Program Files\\{A1}");
+  EXPECT_EQ(shared.uninstallString, "C:\\Program Files\\{A1}\\uninst.exe");
+  const InstalledProgram& bare = state.programList[0];
+  EXPECT_EQ(bare.keyPath, kPlainKey + "\\{F6}");
+  EXPECT_EQ(bare.view, RegistryView::k64);
 }
 
 // Whatever the process's bitness, 32-bit programs come from the Wow6432Node
@@ -129,7 +129,7 @@ TEST_F(InstalledProgramsTest, BothKindsOfProgramListedWhateverTheBuild) {
     RefreshPrograms(ctx);
 
     std::vector<std::string> names;
-    for (const auto& program : programs.programList) names.push_back(program.DisplayName);
+    for (const auto& program : programs.programList) names.push_back(program.displayName);
     if (c.singleView) {
       EXPECT_THAT(names, ElementsAre("New 64-bit Tool"));
     } else {
@@ -139,13 +139,13 @@ TEST_F(InstalledProgramsTest, BothKindsOfProgramListedWhateverTheBuild) {
 }
 
 TEST_F(InstalledProgramsTest, NoEntriesGiveAnEmptyPageWithCountZero) {
-  window.programsLV.AddRow("stale row");
+  window.programsList.AddRow("stale row");
   fake.registry.AddKey(kHklm, kPlainKey);
 
   RefreshPrograms(context);
 
-  EXPECT_THAT(window.programsLV.Rows(), IsEmpty());
-  EXPECT_EQ(window.label84.Text(), "Programs And Features (0)");
+  EXPECT_THAT(window.programsList.Rows(), IsEmpty());
+  EXPECT_EQ(window.programsTitleLabel.Text(), "Programs And Features (0)");
 }
 
 TEST_F(InstalledProgramsTest, UnreadableKeysArePassedOver) {
@@ -167,7 +167,7 @@ TEST_F(InstalledProgramsTest, RefreshAfterAnAbortedScanStillLists) {
   RefreshPrograms(context);
 
   EXPECT_THAT(ListedNames(), ElementsAre("Alpha", "Beta"));
-  EXPECT_EQ(window.label84.Text(), "Programs And Features (2)");
+  EXPECT_EQ(window.programsTitleLabel.Text(), "Programs And Features (2)");
 }
 
 TEST_F(InstalledProgramsTest, ScanWalkStopsWhenAbortIsClicked) {
@@ -192,10 +192,10 @@ TEST_F(InstalledProgramsTest, ScanRefillsProgramListButLeavesThePageRows) {
 
   EXPECT_THAT(ListedNames(), ElementsAre("Alpha", "Beta"));
   EXPECT_THAT(RowTexts(), ElementsAre("Alpha|||Ok"));
-  EXPECT_EQ(window.label84.Text(), "Programs And Features (1)");
+  EXPECT_EQ(window.programsTitleLabel.Text(), "Programs And Features (1)");
   EXPECT_TRUE(state.foundList.Empty());
   EXPECT_TRUE(state.scanLog.Empty());
-  EXPECT_EQ(window.list1.RowCount(), 0);
+  EXPECT_EQ(window.foundList.RowCount(), 0);
 }
 
 TEST(RowHighlightTest, GreyForAdwareAndRiskwareStatusOnly) {

@@ -35,11 +35,11 @@ TEST_F(RegistryScanTest, AValueWhoseNameAndTextMatchGivesTheNameHitThenTheDataHi
                           "->c:\\bin\\searchbar.exe /s -> No action taken."));
   EXPECT_THAT(Rows(), ElementsAre("PUP.toolbar | HKEY_CURRENT_USER\\Software\\Run\\toolbar.exe",
                                   "PUP.searchbar | HKEY_CURRENT_USER\\Software\\Run\\toolbar.exe"));
-  EXPECT_TRUE(window.list1.Rows()[0].checked && window.list1.Rows()[1].checked);
-  EXPECT_EQ(window.list1.RowsAddedOutsideUpdate(), 0);
-  EXPECT_EQ(window.list1.UpdateDepth(), 0);
+  EXPECT_TRUE(window.foundList.Rows()[0].checked && window.foundList.Rows()[1].checked);
+  EXPECT_EQ(window.foundList.RowsAddedOutsideUpdate(), 0);
+  EXPECT_EQ(window.foundList.UpdateDepth(), 0);
   EXPECT_EQ(state.foundCount, 2);
-  EXPECT_EQ(window.label6.Text(), "2");
+  EXPECT_EQ(window.foundCountLabel.Text(), "2");
 }
 
 // Many records over a wide tree come in the walk's order: a subkey's name
@@ -69,12 +69,12 @@ TEST_F(RegistryScanTest, RecordsComeInTheWalksOrderOverManyBatches) {
 
   EXPECT_EQ(state.foundList.Lines(), expected);
   EXPECT_EQ(state.foundCount, row);
-  EXPECT_EQ(window.label6.Text(), std::to_string(row));
+  EXPECT_EQ(window.foundCountLabel.Text(), std::to_string(row));
   EXPECT_EQ(state.checkedCount, 1500 + values);
 }
 
 TEST_F(RegistryScanTest, TheRowIndexOfEachRecordIsItsRow) {
-  window.list1.AddRow("a folder found before");
+  window.foundList.AddRow("a folder found before");
   fake.registry.SetString(kUser, "Software\\A", "x", "toolbar.dll");
   fake.registry.SetString(kUser, "Software\\B", "y", "searchbar.exe");
 
@@ -83,8 +83,8 @@ TEST_F(RegistryScanTest, TheRowIndexOfEachRecordIsItsRow) {
   ASSERT_EQ(state.foundList.Count(), 2);
   EXPECT_TRUE(state.foundList.Line(0).starts_with("1;[rv]1,Software\\A->x->"));
   EXPECT_TRUE(state.foundList.Line(1).starts_with("2;[rv]1,Software\\B->y->"));
-  EXPECT_EQ(window.list1.Caption(1), "PUP.toolbar");
-  EXPECT_EQ(window.list1.Caption(2), "PUP.searchbar");
+  EXPECT_EQ(window.foundList.Caption(1), "PUP.toolbar");
+  EXPECT_EQ(window.foundList.Caption(2), "PUP.searchbar");
 }
 
 TEST_F(RegistryScanTest, OnlyStringValuesAreTestedButEveryValueIsCounted) {
@@ -98,7 +98,7 @@ TEST_F(RegistryScanTest, OnlyStringValuesAreTestedButEveryValueIsCounted) {
   EXPECT_THAT(state.foundList.Lines(),
               ElementsAre("0;[rv]1,Software\\Vendor->Path->%ProgramFiles%\\searchbar.exe;PUP.searchbar;;;;"));
   EXPECT_EQ(state.checkedCount, 4);
-  EXPECT_EQ(window.label2.Text(), "4");
+  EXPECT_EQ(window.checkedCountLabel.Text(), "4");
 }
 
 TEST_F(RegistryScanTest, AMatchingSubkeyIsReportedAndStillWalkedFromTheRoot) {
@@ -113,8 +113,8 @@ TEST_F(RegistryScanTest, AMatchingSubkeyIsReportedAndStillWalkedFromTheRoot) {
                                       " -> No action taken.",
                                       ": Infected registry key (PUP.searchbar) HKEY_CURRENT_USER\\toolbar.exe"
                                       "\\Settings->Home->http://searchbar.com/ -> No action taken."));
-  EXPECT_EQ(window.list1.SubItem(0, 1), "HKEY_CURRENT_USER\\toolbar.exe");
-  EXPECT_THAT(window.sb1.History(), ElementsAre("Checking Registry ", "Checking Registry toolbar.exe",
+  EXPECT_EQ(window.foundList.SubItem(0, 1), "HKEY_CURRENT_USER\\toolbar.exe");
+  EXPECT_THAT(window.statusBar.History(), ElementsAre("Checking Registry ", "Checking Registry toolbar.exe",
                                                 "Checking Registry toolbar.exe\\Settings"));
 }
 
@@ -125,7 +125,7 @@ TEST_F(RegistryScanTest, TheDefaultValueGivesTwoArrowsInARow) {
 
   EXPECT_THAT(state.foundList.Lines(),
               ElementsAre("0;[rv]1,Software\\Classes\\x->->c:\\searchbar\\open.exe;PUP.searchbar;;;;"));
-  EXPECT_EQ(window.list1.SubItem(0, 1), "HKEY_CURRENT_USER\\Software\\Classes\\x\\");
+  EXPECT_EQ(window.foundList.SubItem(0, 1), "HKEY_CURRENT_USER\\Software\\Classes\\x\\");
 }
 
 TEST_F(RegistryScanTest, AnExcludedKeyIsSkippedWithEverythingBelowIt) {

@@ -22,10 +22,10 @@ struct ScanFixture {
     state.definitions.ReplaceExclusions({"trusted"});
   }
 
-  // The list1 rows as "caption | location" texts.
+  // The foundList rows as "caption | location" texts.
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;
-    for (const FakeListView::Row& row : window.list1.Rows()) {
+    for (const FakeListView::Row& row : window.foundList.Rows()) {
       rows.push_back(row.caption + " | " + (row.subItems.empty() ? "" : row.subItems[0]));
     }
     return rows;

@@ -65,7 +65,7 @@ TEST_F(ShortcutsTest, MapHoldsEveryShortcutOfTheFourFolders) {
                           "short.exe=;c:\\tools\\short.exe;" + kStartMenu + "\\Programs\\Short.L;",
                           "tool.exe=;c:\\tools\\tool.exe;" + kCommonDesktop + "\\Tool.ln;"));
   EXPECT_EQ(fake.files.ReadText(kLinksFile), state.shortcutMap.Text());
-  EXPECT_THAT(window.sb1.History(), Contains("Checking " + kDesktop + "\\notes.txt"));
+  EXPECT_THAT(window.statusBar.History(), Contains("Checking " + kDesktop + "\\notes.txt"));
 }
 
 // Siblings in listing order, a folder's contents before its next sibling;
@@ -112,7 +112,7 @@ TEST_F(ShortcutsTest, ATreeThousandsOfLevelsDeepIsWalkedToTheEnd) {
   for (int level = 0; level < 2000; ++level) deep += "\\d";
   fake.shell.AddShortcut(deep + "\\App.lnk", kAppExe);
   fake.shell.AddShortcut(kDesktop + "\\z.lnk", "C:\\Tools\\Z.exe");  // after the deep folder
-  window.sb1.KeepHistory(false);
+  window.statusBar.KeepHistory(false);
   StackReach reach(window.pump);
 
   ScanShortcutFolder(context, kDesktop, true);
@@ -185,7 +185,7 @@ TEST_F(ShortcutsTest, AbortStopsTheWalksButTheMapIsStillSaved) {
   // entry is still handled, nothing after it.
   window.pump.SetHook([&](int call) {
     StopEndlessWalk(call);
-    if (window.sb1.Text() == "Checking " + kDesktop + "\\App.lnk") state.abortRequested = true;
+    if (window.statusBar.Text() == "Checking " + kDesktop + "\\App.lnk") state.abortRequested = true;
   });
 
   EXPECT_TRUE(BuildShortcutMap(context));

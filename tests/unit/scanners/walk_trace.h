@@ -1,6 +1,6 @@
 // What a walk shows, in the order it shows it: each pending-messages call
 // ("pump"), then what came after it and before the next one: the checked
-// count, new list1 rows, log lines and status-line texts. Pins down the order
+// count, new foundList rows, log lines and status-line texts. Pins down the order
 // of a walk's visits and results.
 #pragma once
 
@@ -22,10 +22,10 @@ class WalkTrace {
   WalkTrace(FakeMainView& window, EngineState& state, std::function<void(int call)> onPump = {})
       : window_(window),
         state_(state),
-        checkedSeen_(window.label2.History().size()),
-        rowsSeen_(static_cast<size_t>(window.list1.RowCount())),
+        checkedSeen_(window.checkedCountLabel.History().size()),
+        rowsSeen_(static_cast<size_t>(window.foundList.RowCount())),
         logSeen_(static_cast<size_t>(state.scanLog.Count())),
-        statusSeen_(window.sb1.History().size()) {
+        statusSeen_(window.statusBar.History().size()) {
     window_.pump.SetHook([this, onPump = std::move(onPump)](int) {
       Flush();
       events_.push_back("pump");
@@ -40,18 +40,18 @@ class WalkTrace {
 
  private:
   void Flush() {
-    const auto& checked = window_.label2.History();
+    const auto& checked = window_.checkedCountLabel.History();
     for (; checkedSeen_ < checked.size(); ++checkedSeen_) events_.push_back("checked " + checked[checkedSeen_]);
-    for (; rowsSeen_ < static_cast<size_t>(window_.list1.RowCount()); ++rowsSeen_) {
+    for (; rowsSeen_ < static_cast<size_t>(window_.foundList.RowCount()); ++rowsSeen_) {
       const int row = static_cast<int>(rowsSeen_);
-      events_.push_back("row " + window_.list1.Caption(row) + " | " + window_.list1.SubItem(row, 1));
+      events_.push_back("row " + window_.foundList.Caption(row) + " | " + window_.foundList.SubItem(row, 1));
     }
     for (; logSeen_ < static_cast<size_t>(state_.scanLog.Count()); ++logSeen_) {
       const std::string& line = state_.scanLog[static_cast<int>(logSeen_)];
       const size_t text = line.find(": ");
       events_.push_back("log" + line.substr(text == std::string::npos ? 0 : text + 1));
     }
-    const auto& status = window_.sb1.History();
+    const auto& status = window_.statusBar.History();
     for (; statusSeen_ < status.size(); ++statusSeen_) events_.push_back("status " + status[statusSeen_]);
   }
 
