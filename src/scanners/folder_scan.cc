@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
+#include "engine/finding_codec.h"
 #include "engine/scan_log.h"
 
 namespace veltrane {
@@ -130,15 +132,18 @@ class FolderWalk {
   void Report(const std::string& path, const std::string& name) {
     ++state_.foundCount;
     view_.label6.SetText(std::to_string(state_.foundCount));
-    const std::string caption = "PUP." + name;
-    const int row = view_.list1.RowCount();
-    state_.foundFolders.Add(std::to_string(row) + ";" + path + ";" + caption + ";");
-    view_.list1.AddRow(caption);
-    view_.list1.SetSubItem(row, 1, path);
-    view_.list1.SetChecked(row, true);
-    state_.scanLog.Add(LogTime(context_.platform) + ": Malware Object (" + caption + ") " + path +
-                       " -> No action taken.");
+    Finding finding;
+    finding.kind = FindingKind::kFolder;
+    finding.row = view_.list1.RowCount();
+    finding.caption = "PUP." + name;
+    finding.folderPath = path;
+    view_.list1.AddRow(finding.caption);
+    view_.list1.SetSubItem(finding.row, 1, FindingLocation(finding));
+    view_.list1.SetChecked(finding.row, true);
+    state_.scanLog.Add(LogTime(context_.platform) + FindingLogText(finding));
+    state_.foundFolders.Add(std::move(finding));
   }
+
 
   AppContext& context_;
   EngineState& state_;

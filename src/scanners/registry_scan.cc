@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/finding_codec.h"
 #include "engine/scan_log.h"
 
 namespace veltrane {
@@ -47,14 +49,11 @@ class RegistryWalk {
       if (value.type != RegistryValueType::kString && value.type != RegistryValueType::kExpandString) continue;
       const TagMatchRecord nameHit = state_.definitions.MatchTagWithExtension(value.name);
       if (!nameHit.empty()) {
-        Record(nameHit.tag, "[r]" + KeyPrefix(path) + value.name, LocationPrefix(path) + "->" + value.name,
-               RootText() + "\\" + path + "\\" + value.name);
+        Record(FindingKind::kRegistryValue, nameHit.tag, path, value.name, {});
       }
       const TagMatchRecord dataHit = state_.definitions.MatchTagWithExtension(value.text);
       if (!dataHit.empty()) {
-        Record(dataHit.tag, "[rv]" + KeyPrefix(path) + value.name + "->" + value.text,
-               LocationPrefix(path) + "->" + value.name + "->" + value.text,
-               RootText() + "\\" + path + "\\" + value.name);
+        Record(FindingKind::kRegistryData, dataHit.tag, path, value.name, value.text);
       }
     }
 
@@ -65,43 +64,40 @@ class RegistryWalk {
       const std::string subkeyPath = path.empty() ? subkey : path + "\\" + subkey;
       const TagMatchRecord hit = state_.definitions.MatchTagWithExtension(subkey);
       if (!hit.empty()) {
-        Record(hit.tag, "[rk]" + std::to_string(RootCode(root_)) + "," + subkeyPath, RootText() + "->" + subkeyPath,
-               RootText() + "\\" + subkeyPath);
+        Record(FindingKind::kRegistryKey, hit.tag, subkeyPath, {}, {});
       }
       Walk(subkeyPath, path.size(), generation);
     }
   }
 
  private:
-  std::string RootText() const { return std::string(RootName(root_)); }
-  // "code,keyPath->" of a value record.
-  std::string KeyPrefix(const std::string& path) const {
-    return std::to_string(RootCode(root_)) + "," + path + "->";
-  }
-  // "rootName\keyPath" of a value log line.
-  std::string LocationPrefix(const std::string& path) const { return RootText() + "\\" + path; }
-
   void CountChecked() {
     ++state_.checkedCount;
     view_.label2.SetText(std::to_string(state_.checkedCount));
   }
 
-  // objectText: field 1 of the record; logText: the object as the log names it.
-  void Record(const std::string& tag, const std::string& objectText, const std::string& logText,
-              const std::string& location) {
+  // keyPath: the key holding the value, or the key found (kRegistryKey).
+  void Record(FindingKind kind, const std::string& tag, const std::string& keyPath, std::string_view valueName,
+              std::string_view valueData) {
     ++state_.foundCount;
     view_.label6.SetText(std::to_string(state_.foundCount));
-    const std::string name = "PUP." + tag;
-    const int row = view_.list1.RowCount();
-    state_.foundList.Add(std::to_string(row) + ";" + objectText + ";" + name + ";" +
-                         std::string(RegistryViewField(registryView_)) + ";;;");
-    state_.scanLog.Add(LogTime(context_.platform) + ": Infected registry key (" + name + ") " +
-                       logText + " -> No action taken.");
+    Finding finding;
+    finding.kind = kind;
+    finding.row = view_.list1.RowCount();
+    finding.caption = "PUP." + tag;
+    finding.tag = tag;
+    finding.root = root_;
+    finding.view = registryView_;
+    finding.keyPath = keyPath;
+    finding.valueName = valueName;
+    finding.valueData = valueData;
+    state_.scanLog.Add(LogTime(context_.platform) + FindingLogText(finding));
     view_.list1.BeginUpdate();
-    view_.list1.AddRow(name);
-    view_.list1.SetSubItem(row, 1, location);
-    view_.list1.SetChecked(row, true);
+    view_.list1.AddRow(finding.caption);
+    view_.list1.SetSubItem(finding.row, 1, FindingLocation(finding));
+    view_.list1.SetChecked(finding.row, true);
     view_.list1.EndUpdate();
+    state_.foundList.Add(std::move(finding));
   }
 
   AppContext& context_;
@@ -117,30 +113,6 @@ class RegistryWalk {
 void ScanRegistryTree(AppContext& context, RegistryRoot root, std::string_view path,
                       RegistryView view) {
   RegistryWalk(context, root, view).Walk(std::string(path));
-}
-
-std::string_view RegistryViewField(RegistryView view) {
-  switch (view) {
-    case RegistryView::k32: return "32";
-    case RegistryView::k64: return "64";
-    case RegistryView::kDefault: break;
-  }
-  return "";
-}
-
-RegistryView RecordRegistryView(std::string_view record) {
-  // Read from the end: paths and texts are not escaped and may hold ";".
-  constexpr std::string_view kTail = ";;;";
-  if (record.size() < kTail.size() || record.substr(record.size() - kTail.size()) != kTail) {
-    return RegistryView::kDefault;
-  }
-  record.remove_suffix(kTail.size());
-  const size_t separator = record.rfind(';');
-  if (separator == std::string_view::npos) return RegistryView::kDefault;
-  const std::string_view field = record.substr(separator + 1);
-  if (field == "32") return RegistryView::k32;
-  if (field == "64") return RegistryView::k64;
-  return RegistryView::kDefault;
 }
 
 }  // namespace veltrane

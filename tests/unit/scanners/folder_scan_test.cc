@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/finding_codec.h"
 #include "scanners/protected_folders.h"
 #include "unit/scanners/scan_fixture.h"
 #include "unit/scanners/stack_reach.h"
@@ -38,6 +39,25 @@ TEST_F(FolderScanTest, ReportsAMatchingFolderAsRecordRowAndLogLine) {
   EXPECT_EQ(state.foundCount, 1);
   EXPECT_EQ(window.label6.Text(), "1");
   EXPECT_EQ(window.sb1.Text(), "Checking C:\\Program Files\\SearchBarX");
+}
+
+// Windows allows ";" in a folder name. Read back as a record of ";"-ended
+// fields, "C:\Users\x\Projects;searchbar" would name "C:\Users\x\Projects",
+// another folder that exists; the finding keeps the whole path.
+TEST_F(FolderScanTest, AFolderWhoseNameHoldsASemicolonIsKeptWhole) {
+  fake.files.AddFolder("C:\\Users\\x\\Projects;searchbar");
+  fake.files.AddFolder("C:\\Users\\x\\Projects\\Code");
+
+  Scan("C:\\Users\\x");
+
+  ASSERT_EQ(state.foundFolders.Count(), 1);
+  const Finding& found = state.foundFolders[0];
+  EXPECT_EQ(found.kind, FindingKind::kFolder);
+  EXPECT_EQ(found.folderPath, "C:\\Users\\x\\Projects;searchbar");
+  EXPECT_EQ(found.caption, "PUP.Projects;searchbar");
+  EXPECT_EQ(state.foundFolders.Line(0), "0;C:\\Users\\x\\Projects;searchbar;PUP.Projects;searchbar;");
+  EXPECT_EQ(DecodeFinding(EncodeFinding(found)), found);
+  EXPECT_TRUE(fake.files.DirectoryExists(found.folderPath));
 }
 
 TEST_F(FolderScanTest, AMatchingFolderIsNotEntered) {
