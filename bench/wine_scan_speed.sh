@@ -3,7 +3,7 @@
 # with a large registry tree (about 60,000 keys and 67,000 values of
 # real-looking names and data below HKEY_CURRENT_USER\Software), then, in
 # alternating rounds, the wall-clock time of `veltrane-cli scan --offline`
-# (the whole scan with the shipped definition files) and of the bare walk
+# (the whole scan, with 5,000 tags and the sample exclusions) and of the bare walk
 # (bench/bare_walk_win32.cc: the same three registry trees with the fewest
 # registry calls, nothing matched). Under Wine every registry call is a round
 # trip to the wineserver, so the bare walk is what reading the registry
@@ -51,8 +51,13 @@ echo "seeding $keys keys and $values values below HKEY_CURRENT_USER\\Software\\V
 "$seed" reg "$keys" "$values" >"$work/tree.reg" || exit 2
 wine reg import "$(winepath -w "$work/tree.reg" 2>/dev/null)" >/dev/null 2>&1 || { echo "reg import failed" >&2; exit 2; }
 # The first start copies the shipped definition files into the settings
-# folder; it also brings the prefix's server up before the rounds.
+# folder (and brings the prefix's server up before the rounds); the scans
+# then match with 5,000 tags of 8 to 12 letters and the sample exclusions.
 wine "$cli" scan --offline </dev/null >/dev/null 2>&1
+user=$(demo_profile_name) || exit 2
+settings=$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Orlenvik/Veltrane/Settings
+[ -d "$settings" ] || { echo "no settings folder at $settings" >&2; exit 2; }
+"$seed" tags 5000 >"$settings/maltag.dat" && "$seed" exclusions >"$settings/maltagEx.dat" || exit 2
 
 kinds=(bare scan)
 [ -z "$baseline" ] || kinds+=(baseline)

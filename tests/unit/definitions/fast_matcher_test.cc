@@ -189,8 +189,8 @@ TEST(FastMatcherTest, EqualsTheReferenceOnRandomSmallAlphabets) {
   EXPECT_EQ(differential.differences(), 0) << differential.report();
 }
 
-// Tags whose first characters are more than the compact index has classes
-// for: the search falls back to the wider index, which must agree as well.
+// Tags that begin with every printable character, beside texts of a few
+// letters and of all of them.
 TEST(FastMatcherTest, EqualsTheReferenceWhenTagsBeginWithManyCharacters) {
   const uint64_t seed = Seed();
   Random random(seed + 3);
@@ -325,12 +325,10 @@ TEST(FastMatcherTest, EqualsTheReferenceOnRealLookingNames) {
   EXPECT_EQ(differential.differences(), 0) << differential.report();
 }
 
-// The walks ask about a folder or key path after its parent's, which the
-// matcher remembers: random trees walked depth first, with names, tags and
-// exclusions over a small alphabet (exclusions may span a backslash), some
-// names with a non-ASCII letter, and now and then an unrelated path between.
-// Names hold capitals, which the exclusions' filter reads unfolded, and '|',
-// which it can't tell from '\\'.
+// The walks ask about a folder or key path after its parent's: random trees
+// walked depth first, with names, tags and exclusions over a small alphabet
+// (exclusions may span a backslash), some names with a non-ASCII letter, and
+// now and then an unrelated path between. Names hold capitals and '|'.
 TEST(FastMatcherTest, EqualsTheReferenceAlongDepthFirstWalks) {
   const uint64_t seed = Seed();
   Random random(seed + 2);
@@ -472,9 +470,9 @@ TEST(FastMatcherTest, EqualsTheReferenceInTheFolderWalksOrder) {
   EXPECT_EQ(differences, 0) << report;
 }
 
-// Long exclusion lists over a small alphabet: the filter of their first
-// three characters is larger and fuller, and many share those three; the
-// texts are names and paths that extend one another.
+// Long exclusion lists over a small alphabet, many of which share their
+// first three characters; the texts are names and paths that extend one
+// another.
 TEST(FastMatcherTest, EqualsTheReferenceWithManyExclusions) {
   const uint64_t seed = Seed();
   Random random(seed + 4);
@@ -499,13 +497,11 @@ TEST(FastMatcherTest, EqualsTheReferenceWithManyExclusions) {
   EXPECT_EQ(differential.differences(), 0) << differential.report();
 }
 
-// A path that shares its beginning with the last clean one is checked
-// only from where they part. Here a sibling's name puts its first letter
-// at the very place where the first sibling held another, and the third
-// path is the second's own letters with the first sibling's first one: the
-// remembered path must be the second one whole, or the third would look
-// clean up to its end. Short and long parents (the long ones compared
-// sixteen bytes at a time, and by a last block that overlaps).
+// Siblings that share their beginning with the path asked about before: a
+// sibling's name puts its first letter at the very place where the first
+// sibling held another, and the third path is the second's own letters
+// with the first sibling's first one. Nothing found for one path may carry
+// over to the next. Short and long parents.
 TEST(FastMatcherTest, RemembersEachCleanPathWhole) {
   const StringList exclusions = Sorted({"ab"});
   const StringList tags = Sorted({"zzq"});
@@ -526,8 +522,8 @@ struct Expected {
   const char* tag;
 };
 
-// A path deeper than the clean paths the matcher remembers (the oldest are
-// let go), then paths that turn off at every level on the way back up.
+// A path 150 levels deep, then paths that turn off at every level on the
+// way back up.
 TEST(FastMatcherTest, WalksDeeperThanTheRememberedPaths) {
   const StringList exclusions = Sorted({"deepx"});
   const auto fast = FastMatcher::Build(StringList(), exclusions);
