@@ -1,5 +1,6 @@
 #include "scanners/folder_scan.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,19 +51,23 @@ class FolderWalk {
   // An open folder: its listing, the length of its path with the final "\"
   // (folder_ begins with it while it is open), the length of the part of its
   // path whose names don't count (the scan root, or the deepest protected
-  // folder above), and what the exclusion check found for its path.
+  // folder above), and what the exclusion check found for its path with the
+  // definitions of which generation (a download may replace a list while the
+  // walk lets window messages run, and the finding is void then).
   struct Level {
     std::unique_ptr<DirectoryListing> listing;
     size_t folderLength;
     size_t matchBaseLength;
     PathCheck check;
+    uint64_t checkGeneration;
   };
 
   // Opens folder_ (ending with "\"); false when it can't be listed.
   bool Enter(size_t matchBaseLength, PathCheck check) {
     auto listing = context_.platform.files.List(folder_ + "*.*");
     if (!listing) return false;
-    levels_.push_back(Level{std::move(listing), folder_.size(), matchBaseLength, check});
+    levels_.push_back(
+        Level{std::move(listing), folder_.size(), matchBaseLength, check, state_.definitions.Generation()});
     return true;
   }
 
@@ -78,8 +83,10 @@ class FolderWalk {
 
   void HandleFolder(const DirectoryEntry& entry) {
     const size_t prefixLength = folder_.size();
-    const PathCheck prefixCheck = levels_.back().check;
-    const size_t matchBaseLength = levels_.back().matchBaseLength;
+    const Level& level = levels_.back();
+    const PathCheck prefixCheck =
+        level.checkGeneration == state_.definitions.Generation() ? level.check : PathCheck::kNotChecked;
+    const size_t matchBaseLength = level.matchBaseLength;
     folder_ += entry.name;
     const bool isProtected = protected_.IsProtected(folder_);
     PathCheck check = PathCheck::kNotChecked;

@@ -249,6 +249,22 @@ TEST_F(FolderScanTest, NothingBelowAnExcludedFolderIsFound) {
   EXPECT_THAT(Rows(), ElementsAre("PUP.SearchBarW | C:\\Other\\Plain\\SearchBarW"));
 }
 
+// A download may replace the exclusions while the walk lets window messages
+// run: what the walk found about an open folder's path then says nothing,
+// and the paths below it are checked whole with the new list.
+TEST_F(FolderScanTest, ExclusionsReplacedDuringTheWalkCountFromTheNextFolder) {
+  fake.files.AddFolder("C:\\Root\\Vendor\\Sub\\SearchBarX");
+  // Calls 1-3: ".", ".." and Vendor in Root; 4: "." in Vendor (the download lands).
+  window.pump.SetHook([this](int call) {
+    if (call == 4) state.definitions.ReplaceExclusions({"vendor"});
+  });
+
+  Scan("C:\\Root");
+
+  EXPECT_THAT(Rows(), IsEmpty());
+  EXPECT_GT(window.pump.Calls(), 4);
+}
+
 TEST_F(FolderScanTest, StopsAtTheNextEntryOnceAbortIsRequested) {
   for (const char* name : {"A", "B", "SearchBarX"}) fake.files.AddFolder(std::string("C:\\Root\\") + name);
   AbortAtPumpCall(3);  // while "." , ".." and A are handled

@@ -42,11 +42,9 @@ TEST_F(RegistryScanTest, AValueWhoseNameAndTextMatchGivesTheNameHitThenTheDataHi
   EXPECT_EQ(window.label6.Text(), "2");
 }
 
-// The walk keeps the texts that may match and matches them in batches: the
-// records still come in the walk's order (a subkey's name before what lies
-// below it, one value before the next) over many batches, some of which end
-// between two values of a key, and some on a long value that fills a
-// batch's room alone.
+// Many records over a wide tree come in the walk's order: a subkey's name
+// before what lies below it, one value before the next, and a value of
+// more than a megabyte among them.
 TEST_F(RegistryScanTest, RecordsComeInTheWalksOrderOverManyBatches) {
   std::vector<std::string> expected;
   int row = 0;
@@ -153,6 +151,23 @@ TEST_F(RegistryScanTest, AnExclusionThatEndsInTheSubkeysNameSkipsIt) {
   ScanRegistryTree(context, kUser, "Software");
 
   EXPECT_THAT(state.foundList.Lines(), ElementsAre("0;[r]1,Software\\Abc->searchbar.exe;PUP.searchbar;;;;"));
+}
+
+// A download may replace the exclusions while the walk lets window messages
+// run: what the walk found about a parent's path then says nothing, and
+// the child's whole path is checked with the new list.
+TEST_F(RegistryScanTest, ExclusionsReplacedDuringTheWalkCountFromTheNextKey) {
+  fake.registry.SetString(kUser, "Software\\Vendor", "x", "c:\\readme.txt");
+  fake.registry.SetString(kUser, "Software\\Vendor\\Run", "toolbar.exe", "");
+  // 1: subkey Vendor, 2: Vendor's value (the download lands), 3: subkey Run.
+  window.pump.SetHook([this](int call) {
+    if (call == 2) state.definitions.ReplaceExclusions({"vendor"});
+  });
+
+  ScanRegistryTree(context, kUser, "Software");
+
+  EXPECT_THAT(state.foundList.Lines(), IsEmpty());
+  EXPECT_EQ(window.pump.Calls(), 3);
 }
 
 TEST_F(RegistryScanTest, AbortStopsTheWalkBeforeTheNextItemAndKeepsWhatWasFound) {
