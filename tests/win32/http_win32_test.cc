@@ -4,6 +4,8 @@
 // that server (VELTRANE_TEST_HTTP_HOST unset) the network tests are skipped.
 #include <gtest/gtest.h>
 
+#include "platform/win32/windows_win32.h"
+
 #include <wincrypt.h>
 
 #include <cstdlib>
@@ -20,7 +22,6 @@
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/http_win32.h"
 #include "platform/win32/ui_dispatcher_win32.h"
-#include "platform/win32/windows_win32.h"
 #include "win32/scratch_win32.h"
 #include "update/definition_download.h"
 #include "update/version_check.h"
