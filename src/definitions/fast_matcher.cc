@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/fields.h"
 #include "base/text.h"
-#include "definitions/fields.h"
 
 // How the one pass finds what the rules find by trying every tag at every
 // start position.

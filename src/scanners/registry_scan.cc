@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scan_log.h"
+#include "engine/scan_log.h"
 
 namespace veltrane {
 namespace {

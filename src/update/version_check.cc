@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/constants.h"
+#include "engine/constants.h"
 #include "base/text.h"
 #include "update/maker_server.h"
 
