@@ -21,7 +21,8 @@ class UiDispatcher {
   virtual void Post(std::function<void()> call) = 0;
   // From a worker thread: runs call on the user-interface thread and returns
   // when it has returned (the worker is blocked meanwhile). Returns without
-  // running it when the dispatcher has shut down.
+  // running it when the dispatcher has shut down. A sent call may run before
+  // calls posted earlier (Windows delivers sent messages first).
   virtual void Send(std::function<void()> call) = 0;
   // On the user-interface thread: runs the calls (and window messages) that
   // are waiting, then returns.

@@ -5,9 +5,12 @@
 # osslsigncode (one signed, one changed after signing, one unsigned, one by
 # another signer) and runs the network tests of the Win32 test program.
 #
-#   http_e2e.sh VELTRANE_WIN32_TESTS_EXE TEST_SETUP_EXE WORK_DIR
+# Then "veltrane-cli update" downloads the tag files from it into the
+# prefix's settings folder.
+#
+#   http_e2e.sh VELTRANE_WIN32_TESTS_EXE TEST_SETUP_EXE VELTRANE_CLI_EXE WORK_DIR
 set -u -o pipefail
-tests_exe=$1 setup_exe=$2 work=$3
+tests_exe=$1 setup_exe=$2 cli_exe=$3 work=$4
 unset GTEST_OUTPUT
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/wine.sh"
@@ -60,4 +63,20 @@ grep -q listening "$work/server.log" || { echo "the test server did not start"; 
 
 VELTRANE_TEST_HTTP_HOST=127.0.0.1 VELTRANE_TEST_SIGNER="$signer" \
   VELTRANE_TEST_SIGNER_CERTIFICATE="Z:$(echo "$work/maker.der" | tr / '\\')" \
-  wine "$tests_exe" --gtest_filter='HttpWin32Test.*:SelfUpdateWin32Test.*:UiDispatcherWin32Test.*' </dev/null
+  wine "$tests_exe" --gtest_filter='HttpWin32Test.*:SelfUpdateWin32Test.*:UiDispatcherWin32Test.*' </dev/null ||
+  exit 1
+
+# The console front-end against the same server: both lists replaced, and
+# saved sorted, each line once, with CR LF.
+VELTRANE_SERVER=127.0.0.1 wine "$cli_exe" update </dev/null >"$work/update.out" 2>"$work/update.err"
+status=$?
+cat "$work/update.out"
+expected=$'maltag.dat: replaced\nmaltagEx.dat: replaced'
+if [ $status -ne 0 ] || [ "$(tr -d '\r' <"$work/update.out")" != "$expected" ]; then
+  echo "FAIL: veltrane-cli update (exit $status):"; cat "$work/update.err"; exit 1
+fi
+saved=$(find "$WINEPREFIX/drive_c/users" -path '*Orlenvik/Veltrane/Settings/maltag.dat' | head -1)
+if [ -z "$saved" ] || [ "$(od -An -c "$saved" | tr -s ' ')" != "$(printf 'Alpha\r\nbeta\r\nzebra\r\n' | od -An -c | tr -s ' ')" ]; then
+  echo "FAIL: the saved maltag.dat is not the sorted list: ${saved:-missing}"; exit 1
+fi
+echo "ok: veltrane-cli update replaced both lists"

@@ -8,6 +8,8 @@
 
 #include <wincrypt.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -54,15 +56,29 @@ TEST(UiDispatcherWin32Test, PostedAndSentCallsRunOnTheWindowThreadInOrder) {
   std::vector<int> order;
   int offThread = 0;
   bool workerDone = false;
+  bool sentHadRun = false;
+  std::atomic<bool> sentRunning{false};
   std::thread worker([&] {
     dispatcher.Post([&] { order.push_back(1); offThread += std::this_thread::get_id() != uiThread; });
-    dispatcher.Send([&] { order.push_back(2); offThread += std::this_thread::get_id() != uiThread; });
-    // Send returned: the call has run.
-    dispatcher.Post([&] { workerDone = true; });
+    dispatcher.Post([&] { order.push_back(2); offThread += std::this_thread::get_id() != uiThread; });
+    dispatcher.Send([&] {
+      order.push_back(3);
+      offThread += std::this_thread::get_id() != uiThread;
+      sentRunning = true;
+    });
+    // Send returned: its call has run (sent calls may overtake posted ones).
+    const bool sent = sentRunning.load();
+    dispatcher.Post([&, sent] {
+      sentHadRun = sent;
+      workerDone = true;
+    });
   });
   ASSERT_TRUE(RunUntil(dispatcher, [&] { return workerDone; }));
   worker.join();
-  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(sentHadRun);
+  ASSERT_EQ(order.size(), 3u);
+  // Posted calls keep their order.
+  EXPECT_LT(std::find(order.begin(), order.end(), 1), std::find(order.begin(), order.end(), 2));
   EXPECT_EQ(offThread, 0);
 
   bool fired = false;
