@@ -1,5 +1,6 @@
 #include "update/definition_download.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,7 +59,8 @@ TEST_F(DefinitionDownloadTest, ReplacesBothListsSortedOnceWithCrLf) {
     EXPECT_FALSE(request.useCache);
     urls.push_back(request.path);
   }
-  EXPECT_EQ(urls, (std::vector<std::string>{"/maltag.dat", "/maltagEx.dat"}));
+  // Both run at once, each on its own worker: either may reach the server first.
+  EXPECT_THAT(urls, ::testing::UnorderedElementsAre("/maltag.dat", "/maltagEx.dat"));
 }
 
 TEST_F(DefinitionDownloadTest, OneFailedDownloadDoesNotStopTheOther) {
