@@ -63,7 +63,7 @@ grep -q listening "$work/server.log" || { echo "the test server did not start"; 
 
 VELTRANE_TEST_HTTP_HOST=127.0.0.1 VELTRANE_TEST_SIGNER="$signer" \
   VELTRANE_TEST_SIGNER_CERTIFICATE="Z:$(echo "$work/maker.der" | tr / '\\')" \
-  wine "$tests_exe" --gtest_filter='HttpWin32Test.*:SelfUpdateWin32Test.*:UiDispatcherWin32Test.*' </dev/null ||
+  wine "$tests_exe" --gtest_filter='HttpWin32Test.*:SelfUpdateWin32Test.*:UiDispatcherWin32Test.*:*HttpContractTest.*' </dev/null ||
   exit 1
 
 # The console front-end against the same server: both lists replaced, and
