@@ -44,7 +44,6 @@ UrlParts SplitUrl(std::string_view url) {
 struct HttpGet::Transfer {
   // Copies of the properties, taken at the start.
   HttpRequest request;
-  std::string url;
   std::string fileName;
   bool binaryData = false;
   int posIndex = 0;
@@ -76,8 +75,7 @@ void HttpGet::GetFile() {
   if (running_) return;
   Start(true);
   if (waitThread) {
-    const HttpGet* self = this;
-    while (self->running_) dispatcher_.WaitAndProcess(100);
+    while (running_) dispatcher_.WaitAndProcess(100);
   }
 }
 
@@ -98,7 +96,6 @@ void HttpGet::Start(bool toFile) {
   const UrlParts parts = SplitUrl(url);
   transfer->request = HttpRequest{parts.host, parts.path, agent,       userName, password,
                                   referer,    acceptTypes, postQuery, useCache};
-  transfer->url = url;
   transfer->fileName = fileName;
   transfer->binaryData = binaryData;
   transfer->posIndex = posIndex;
@@ -107,21 +104,30 @@ void HttpGet::Start(bool toFile) {
   transfer->owner = this;
   running_ = transfer;
 
-  HttpService& http = http_;
-  UiDispatcher& dispatcher = dispatcher_;
-  std::thread worker([transfer, &http, &dispatcher]() noexcept {
-    try {
-      Run(transfer, http, dispatcher);
-    } catch (...) {
-      transfer->success = false;
-    }
-    // The last act: the completion runs on the user-interface thread once
-    // everything the worker opened is closed.
-    dispatcher.Post([transfer] {
+  HttpService* http = &http_;
+  UiDispatcher* dispatcher = &dispatcher_;
+  const auto postCompletion = [transfer, dispatcher] {
+    dispatcher->Post([transfer] {
       if (transfer->owner != nullptr) transfer->owner->Complete(*transfer);
     });
-  });
-  worker.detach();
+  };
+  try {
+    std::thread worker([transfer, http, dispatcher, postCompletion]() noexcept {
+      try {
+        Run(transfer, *http, *dispatcher);
+      } catch (...) {
+        transfer->success = false;
+      }
+      // The last act: the completion runs on the user-interface thread once
+      // everything the worker opened is closed.
+      postCompletion();
+    });
+    worker.detach();
+  } catch (...) {
+    // No thread to be had: the transfer fails like any other.
+    transfer->success = false;
+    postCompletion();
+  }
 }
 
 void HttpGet::Complete(Transfer& transfer) {
