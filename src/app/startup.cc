@@ -21,6 +21,18 @@ Result<std::string> StartEngine(Platform& platform, EngineState& state) {
   return settingsFolder;
 }
 
+bool CreateEngine(Platform& platform, EngineState& state, MessageBoxPort& messageBox, DefinitionDownload& downloads) {
+  const Result<std::string> started = StartEngine(platform, state);
+  if (started) {
+    downloads.Start(*started);
+    return true;
+  }
+  ShowErrorBox(messageBox, started.error());
+  const Result<std::string> settingsFolder = SettingsFolder(platform);
+  if (settingsFolder) downloads.Start(*settingsFolder);
+  return false;
+}
+
 void ShowErrorBox(MessageBoxPort& messageBox, std::string_view text) {
   messageBox.Show(text, kApplicationTitle, MessageBoxButtons::kOk, MessageBoxIcon::kError);
 }

@@ -11,6 +11,7 @@
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "platform/ui.h"
+#include "update/definition_download.h"
 
 namespace veltrane {
 
@@ -29,6 +30,13 @@ inline std::unique_ptr<EngineState> CreateEngineState() { return std::make_uniqu
 // download is started in this run; the caller shows the error with
 // ShowErrorBox and start-up goes on.
 Result<std::string> StartEngine(Platform& platform, EngineState& state);
+
+// The engine window's creation with its downloads: StartEngine, its error
+// (if any) in the standard error box, then the definition downloads into the
+// settings folder. They start also after an error (a definition file
+// missing), so that the next start has definitions; only a settings folder
+// that cannot be made leaves them out. True when the definitions loaded.
+bool CreateEngine(Platform& platform, EngineState& state, MessageBoxPort& messageBox, DefinitionDownload& downloads);
 
 // The application's standard error box: the error's own text, the
 // application title as caption, an OK button.

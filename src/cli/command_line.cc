@@ -10,6 +10,7 @@ std::optional<ConsoleCommand> CommandByName(const std::string& name) {
   if (name == "clean") return ConsoleCommand::kClean;
   if (name == "programs") return ConsoleCommand::kPrograms;
   if (name == "addons") return ConsoleCommand::kAddons;
+  if (name == "update") return ConsoleCommand::kUpdate;
   if (name == "help" || name == "--help" || name == "-h" || name == "/?") return ConsoleCommand::kHelp;
   return std::nullopt;
 }
@@ -31,6 +32,9 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     result.command = *command;
     haveCommand = true;
   }
+  if (result.command == ConsoleCommand::kUpdate && result.offline) {
+    return Error{"\"update\" downloads the definitions; it can't run with \"--offline\""};
+  }
   return result;
 }
 
@@ -42,12 +46,16 @@ std::string UsageText() {
          "  clean     scan, answer Yes to the removal offer and print the log\n"
          "  programs  list the installed programs (tab-separated columns, then the count)\n"
          "  addons    list the browser add-ons (tab-separated columns, then the count)\n"
+         "  update    download fresh definitions (maltag.dat, maltagEx.dat) and print which\n"
+         "            lists were replaced\n"
          "\n"
          "Options:\n"
-         "  --offline  don't wait for fresh definitions; use the ones on disk\n"
+         "  --offline  don't download fresh definitions first; use the ones on disk\n"
+         "            (without it scan and clean download them, waiting up to 30 s)\n"
          "\n"
          "Exit codes: scan 0 nothing found, 1 objects found; clean 0 all ticked objects\n"
-         "cleaned, 1 some could not be; 2 on an error or an interrupted run.\n"
+         "cleaned, 1 some could not be; update 0 both lists replaced; 2 on an error\n"
+         "(for update: a list not replaced) or an interrupted run.\n"
          "Ctrl+C aborts a running scan or clean (a second Ctrl+C ends the program).\n";
 }
 

@@ -8,11 +8,11 @@
 
 namespace veltrane {
 
-enum class ConsoleCommand { kScan, kClean, kPrograms, kAddons, kHelp };
+enum class ConsoleCommand { kScan, kClean, kPrograms, kAddons, kUpdate, kHelp };
 
 struct CommandLine {
   ConsoleCommand command = ConsoleCommand::kHelp;
-  bool offline = false;  // skip the definition downloads
+  bool offline = false;  // skip the definition downloads (not with kUpdate)
 };
 
 // args: the arguments after the program name. Options may stand anywhere;

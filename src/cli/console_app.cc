@@ -1,5 +1,6 @@
 #include "cli/console_app.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "cli/console_view.h"
 #include "engine/app_context.h"
 #include "engine/engine_state.h"
+#include "update/definition_download.h"
 
 namespace veltrane {
 namespace {
@@ -52,7 +54,18 @@ class ConsoleRun {
   }
 
   int Run(const CommandLine& commandLine) {
-    if (!StartUp()) return kExitError;
+    const bool online = !commandLine.offline && env_.http != nullptr && env_.dispatcher != nullptr;
+    if (commandLine.command == ConsoleCommand::kUpdate) {
+      if (!online) {
+        env_.out.Err("No network for the definition download.\n");
+        return kExitError;
+      }
+      StartUpOnline();
+      return PrintDownloadStates(/*toOut=*/true) ? kExitClean : kExitError;
+    }
+    // The scan and the clean want fresh definitions; the list pages don't.
+    const bool scans = commandLine.command == ConsoleCommand::kScan || commandLine.command == ConsoleCommand::kClean;
+    if (online && scans ? !StartUpOnline() : !StartUp()) return kExitError;
     switch (commandLine.command) {
       case ConsoleCommand::kScan: return Scan(MessageBoxAnswer::kNo);
       case ConsoleCommand::kClean: return Scan(MessageBoxAnswer::kYes);
@@ -62,6 +75,7 @@ class ConsoleRun {
       case ConsoleCommand::kAddons:
         RefreshAddons(context_);
         return PrintPage(view_.addonsList, view_.addonsTitleLabel);
+      case ConsoleCommand::kUpdate:
       case ConsoleCommand::kHelp: break;
     }
     env_.out.Out(UsageText());
@@ -82,6 +96,44 @@ class ConsoleRun {
     return true;
   }
 
+  // The start-up with the definition downloads, waited for (up to
+  // kDefinitionWaitMilliseconds; then they are cancelled and the command
+  // goes on with the lists it has). True when the command has definitions:
+  // loaded from disk, or both lists downloaded after a failed load.
+  bool StartUpOnline() {
+    downloads_ = std::make_unique<DefinitionDownload>(*env_.http, *env_.dispatcher, platform_.files,
+                                                      state_->definitions, env_.serverHost);
+    const bool loaded = CreateEngine(platform_, *state_, view_.messageBox, *downloads_);
+    const int64_t deadline = env_.milliseconds() + kDefinitionWaitMilliseconds;
+    while (!downloads_->Finished()) {
+      const int64_t left = deadline - env_.milliseconds();
+      if (left <= 0 || env_.interrupted.load()) {
+        downloads_->Cancel();
+        break;
+      }
+      env_.dispatcher->WaitAndProcess(static_cast<int>(std::min<int64_t>(left, 250)));
+    }
+    if (loaded) return true;
+    return downloads_->TagsState() == DefinitionDownloadState::kReplaced &&
+           downloads_->ExclusionsState() == DefinitionDownloadState::kReplaced;
+  }
+
+  // One line per list: "maltag.dat: replaced". True when both were
+  // replaced. The update command prints them to standard output, the
+  // others to standard error.
+  bool PrintDownloadStates(bool toOut) {
+    const std::string text = std::string("maltag.dat: ") + DescribeDefinitionDownloadState(downloads_->TagsState()) +
+                             "\nmaltagEx.dat: " +
+                             DescribeDefinitionDownloadState(downloads_->ExclusionsState()) + "\n";
+    if (toOut) {
+      env_.out.Out(text);
+    } else {
+      env_.out.Err(text);
+    }
+    return downloads_->TagsState() == DefinitionDownloadState::kReplaced &&
+           downloads_->ExclusionsState() == DefinitionDownloadState::kReplaced;
+  }
+
   // Ctrl+C during a scan or the clean it started is the Abort button with
   // the question answered Yes; elsewhere it stops what polls the abort flag
   // and fails the command.
@@ -96,6 +148,7 @@ class ConsoleRun {
   }
 
   int Scan(MessageBoxAnswer removalAnswer) {
+    if (downloads_) (void)PrintDownloadStates(/*toOut=*/false);
     view_.messageBox.SetQuestionAnswer(removalAnswer);
     const ScanResult result = ScanButtonClick(context_);
     if (!result.ok()) {
@@ -135,6 +188,7 @@ class ConsoleRun {
   ConsoleView view_;
   std::unique_ptr<EngineState> state_;
   AppContext context_;
+  std::unique_ptr<DefinitionDownload> downloads_;
   bool interruptedOutsideScan_ = false;
 };
 

@@ -5,10 +5,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "cli/command_line.h"
 #include "cli/console_output.h"
+#include "platform/http.h"
 #include "platform/platform.h"
+#include "platform/ui_dispatcher.h"
 
 namespace veltrane {
 
@@ -24,7 +27,17 @@ struct ConsoleEnvironment {
   std::atomic<bool>& interrupted;
   // A monotonic clock in milliseconds, for the status line's throttle.
   std::function<int64_t()> milliseconds;
+  // The network, for the definition download before a command; without
+  // them every command runs as with --offline.
+  HttpService* http = nullptr;
+  UiDispatcher* dispatcher = nullptr;
+  // The maker's web server (MakerServerHost()).
+  std::string serverHost{};
 };
+
+// How long a command waits for the definition downloads before it goes on
+// without them.
+inline constexpr int64_t kDefinitionWaitMilliseconds = 30000;
 
 // Runs the command and returns the process's exit code. The result goes to
 // standard output (the saved log; the page's rows and title), everything

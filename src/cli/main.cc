@@ -9,7 +9,10 @@
 #include "cli/console_app.h"
 #include "cli/console_output.h"
 #include "platform/win32/console_win32.h"
+#include "platform/win32/http_win32.h"
+#include "platform/win32/ui_dispatcher_win32.h"
 #include "platform/win32/win32_platform.h"
+#include "update/maker_server.h"
 
 namespace {
 
@@ -39,6 +42,11 @@ int main() {
   }
   Win32Platform win32;
   Platform platform = win32.Get();
-  ConsoleEnvironment environment{platform, streams, interrupted, MonotonicMilliseconds};
+  HttpServiceWin32 http;  // keeps no state: a worker still in it at exit touches nothing of it
+  // Never destroyed: a transfer that was cancelled may still post its
+  // completion while the program ends.
+  auto* dispatcher = new UiDispatcherWin32();
+  ConsoleEnvironment environment{platform,   streams,    interrupted, MonotonicMilliseconds,
+                                 &http,      dispatcher, MakerServerHost()};
   return RunConsoleCommand(*commandLine, environment);
 }

@@ -35,7 +35,7 @@ class RegistryWalk {
     const std::vector<std::string> subkeys = key->SubkeyNames();
     const std::vector<RegistryValueEntry> values = key->EnumerateValues();
     const Definitions& definitions = state_.definitions;
-    const uint64_t generation = definitions.Generation();
+    uint64_t generation = definitions.Generation();
     if (cleanLength == std::string::npos || cleanGeneration != generation
             ? definitions.IsExcluded(path)
             : definitions.IsExcludedAfterClean(path, cleanLength)) {
@@ -46,6 +46,7 @@ class RegistryWalk {
       if (state_.abortRequested) break;
       CountChecked();
       view_.pump.ProcessPendingMessages();
+      if (!StillClean(path, generation)) return;
       if (value.type != RegistryValueType::kString && value.type != RegistryValueType::kExpandString) continue;
       const TagMatchRecord nameHit = state_.definitions.MatchTagWithExtension(value.name);
       if (!nameHit.empty()) {
@@ -60,6 +61,7 @@ class RegistryWalk {
     for (const std::string& subkey : subkeys) {
       if (state_.abortRequested) break;
       view_.pump.ProcessPendingMessages();
+      if (!StillClean(path, generation)) return;
       CountChecked();
       const std::string subkeyPath = path.empty() ? subkey : path + "\\" + subkey;
       const TagMatchRecord hit = state_.definitions.MatchTagWithExtension(subkey);
@@ -71,6 +73,16 @@ class RegistryWalk {
   }
 
  private:
+  // After window messages have run: a download may have replaced a list
+  // meanwhile, and then the key's path, found clean with the old lists, is
+  // judged again before anything more of the key counts.
+  bool StillClean(const std::string& path, uint64_t& generation) const {
+    const uint64_t current = state_.definitions.Generation();
+    if (current == generation) return true;
+    generation = current;
+    return !state_.definitions.IsExcluded(path);
+  }
+
   void CountChecked() {
     ++state_.checkedCount;
     view_.checkedCountLabel.SetText(std::to_string(state_.checkedCount));

@@ -1,9 +1,13 @@
 // The platform contracts run against the real Win32 layer.
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "contract/file_system_contract.h"
+#include "contract/http_contract.h"
 #include "contract/registry_contract.h"
 #include "platform/win32/file_system_win32.h"
+#include "platform/win32/http_win32.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/windows_win32.h"
 #include "platform/win32/wide_text_win32.h"
@@ -66,6 +70,22 @@ INSTANTIATE_TEST_SUITE_P(Win32, RegistryContractTest,
 INSTANTIATE_TEST_SUITE_P(Win32, FileSystemContractTest,
                          ::testing::Values(FileSystemContractFactory{"Win32", MakeWin32FileSystemScratch}),
                          FileSystemContractName);
+
+// WinInet against the loopback test server that tests/e2e/http_e2e.sh
+// starts and names in VELTRANE_TEST_HTTP_HOST; skipped without it.
+std::string TestServerHost() {
+  const char* host = std::getenv("VELTRANE_TEST_HTTP_HOST");
+  return host == nullptr ? "" : host;
+}
+
+std::shared_ptr<HttpService> MakeWin32Http() {
+  if (TestServerHost().empty()) return nullptr;
+  return std::make_shared<HttpServiceWin32>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32, HttpContractTest,
+                         ::testing::Values(HttpContractFactory{"Win32", MakeWin32Http, TestServerHost}),
+                         HttpContractName);
 
 }  // namespace
 }  // namespace veltrane

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake/http_fake.h"
 #include "platform/fake/platform_fake.h"
+#include "platform/fake/ui_dispatcher_fake.h"
+#include "platform/fake/ui_fake.h"
 
 namespace veltrane {
 namespace {
@@ -52,6 +55,28 @@ TEST_F(StartEngineTest, SettingsFolderErrorIsReturned) {
   Result<std::string> folder = StartEngine(platform_, *state_);
   ASSERT_FALSE(folder.ok());
   EXPECT_FALSE(state_->foundFolders.sorted());
+}
+
+// A definition file missing at start: the error is shown as ever, but both
+// downloads still start, so that the next start has definitions.
+TEST_F(StartEngineTest, CreateEngineDownloadsAlsoAfterAMissingFile) {
+  constexpr const char* kServer = "update.example.invalid";
+  files_.AddFile(std::string(kSettings) + "maltag.dat", "toolbar\r\n");
+  FakeInternet internet;
+  FakeUiDispatcher dispatcher;
+  FakeMessageBox messageBox;
+  internet.Serve(kServer, "/maltag.dat", "conduit\r\n");
+  internet.Serve(kServer, "/maltagEx.dat", "microsoft\r\n");
+  DefinitionDownload downloads(internet, dispatcher, files_, state_->definitions, kServer);
+
+  EXPECT_FALSE(CreateEngine(platform_, *state_, messageBox, downloads));
+  ASSERT_EQ(messageBox.Boxes().size(), 1u);
+  EXPECT_EQ(messageBox.Boxes()[0].text, std::string("Cannot open file ") + kSettings + "maltagEx.dat");
+  EXPECT_EQ(messageBox.Boxes()[0].icon, MessageBoxIcon::kError);
+  ASSERT_TRUE(dispatcher.RunUntil([&downloads] { return downloads.Finished(); }));
+  EXPECT_EQ(internet.Requests().size(), 2u);
+  EXPECT_EQ(files_.ReadText(std::string(kSettings) + "maltagEx.dat"), "microsoft\r\n");
+  EXPECT_EQ(state_->definitions.MatchTag("conduit search"), "conduit");
 }
 
 }  // namespace

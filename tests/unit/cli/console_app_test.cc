@@ -8,7 +8,9 @@
 
 #include "cli/command_line.h"
 #include "cli/console_output.h"
+#include "platform/fake/http_fake.h"
 #include "platform/fake/platform_fake.h"
+#include "platform/fake/ui_dispatcher_fake.h"
 
 namespace veltrane {
 namespace {
@@ -160,6 +162,58 @@ TEST_F(ConsoleAppTest, AddonsPrintsTheRowsInColumnOrderThenTheTitle) {
 
   EXPECT_THAT(output_.out, StartsWith("Deals Finder\tChrome\t"));
   EXPECT_THAT(output_.out, EndsWith("\tRiskware\nBrowser Add-ons (1)\n"));
+}
+
+}  // namespace
+}  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+constexpr const char* kServer = "update.example.invalid";
+
+// The same machine with a web server for the definition download.
+class ConsoleAppOnlineTest : public ConsoleAppTest {
+ protected:
+  int RunOnline(ConsoleCommand command) {
+    ConsoleEnvironment environment{fake_.platform(), output_, interrupted_, [this] { return now_ += 1; },
+                                   &internet_,       &dispatcher_, kServer};
+    return RunConsoleCommand(CommandLine{command, false}, environment);
+  }
+
+  FakeInternet internet_;
+  FakeUiDispatcher dispatcher_;
+};
+
+TEST_F(ConsoleAppOnlineTest, UpdateReplacesBothListsAndSaysSo) {
+  internet_.Serve(kServer, "/maltag.dat", "toolbar\r\nconduit\r\ntoolbar\r\n");
+  internet_.Serve(kServer, "/maltagEx.dat", "microsoft\r\n");
+  EXPECT_EQ(RunOnline(ConsoleCommand::kUpdate), kExitClean);
+  EXPECT_EQ(output_.out, "maltag.dat: replaced\nmaltagEx.dat: replaced\n");
+  EXPECT_EQ(fake_.files.ReadText(std::string(kSettings) + "maltag.dat"), "conduit\r\ntoolbar\r\n");
+}
+
+TEST_F(ConsoleAppOnlineTest, UpdateThatReplacesNothingFails) {
+  internet_.Serve(kServer, "/maltagEx.dat", "microsoft\r\n");  // "/maltag.dat" answers 404
+  EXPECT_EQ(RunOnline(ConsoleCommand::kUpdate), kExitError);
+  EXPECT_EQ(output_.out, "maltag.dat: kept: download failed\nmaltagEx.dat: replaced\n");
+  EXPECT_EQ(fake_.files.ReadText(std::string(kSettings) + "maltag.dat"), "conduit\r\nwajam\r\n");
+}
+
+TEST_F(ConsoleAppOnlineTest, ScanUsesTheDownloadedDefinitions) {
+  fake_.files.AddFile("C:\\Program Files\\Toolbar Deals\\deals.exe", "MZ");
+  internet_.Serve(kServer, "/maltag.dat", "toolbar\r\n");
+  internet_.Serve(kServer, "/maltagEx.dat", "microsoft\r\n");
+  EXPECT_EQ(RunOnline(ConsoleCommand::kScan), kExitFound);
+  EXPECT_THAT(output_.err, HasSubstr("maltag.dat: replaced\n"));
+  EXPECT_THAT(output_.out, HasSubstr("Toolbar Deals"));
+}
+
+TEST_F(ConsoleAppOnlineTest, ScanWithoutAServerGoesOnWithTheListsOnDisk) {
+  fake_.files.AddFile("C:\\Program Files\\Conduit\\Toolbar.exe", "MZ");
+  EXPECT_EQ(RunOnline(ConsoleCommand::kScan), kExitFound);
+  EXPECT_THAT(output_.err, HasSubstr("maltag.dat: kept: download failed\n"));
+  EXPECT_THAT(output_.out, HasSubstr("Conduit"));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The platform contracts run against the in-memory fakes.
 #include <memory>
+#include <string>
 
 #include "contract/file_system_contract.h"
+#include "contract/http_contract.h"
 #include "contract/registry_contract.h"
 #include "platform/fake/file_system_fake.h"
+#include "platform/fake/http_fake.h"
 #include "platform/fake/registry_fake.h"
 
 namespace veltrane {
@@ -29,6 +32,26 @@ FileSystemScratch MakeFakeFileSystemScratch() {
   files->AddFolder("C:\\Users\\User\\AppData\\Local\\Temp\\VeltraneContract");
   return FileSystemScratch{files, "C:\\Users\\User\\AppData\\Local\\Temp\\VeltraneContract", nullptr};
 }
+
+// The resources of the loopback test server, scripted.
+std::shared_ptr<HttpService> MakeFakeInternet() {
+  auto internet = std::make_shared<FakeInternet>();
+  internet->Serve("files.example.invalid", "/text", "first line\r\nsecond line\r\n");
+  FakeResource noLength;
+  noLength.body = "no length here\r\n";
+  noLength.sendLength = false;
+  internet->Serve("files.example.invalid", "/nolength", noLength);
+  FakeResource cutShort;
+  cutShort.body = std::string("0123456789") + std::string(990, 'x');
+  cutShort.closeAfter = 10;
+  internet->Serve("files.example.invalid", "/short", cutShort);
+  return internet;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fake, HttpContractTest,
+                         ::testing::Values(HttpContractFactory{"Fake", MakeFakeInternet,
+                                                               [] { return std::string("files.example.invalid"); }}),
+                         HttpContractName);
 
 INSTANTIATE_TEST_SUITE_P(Fake, RegistryContractTest,
                          ::testing::Values(RegistryContractFactory{"Fake", MakeFakeRegistryScratch}),

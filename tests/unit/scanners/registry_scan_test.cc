@@ -159,7 +159,8 @@ TEST_F(RegistryScanTest, AnExclusionThatEndsInTheSubkeysNameSkipsIt) {
 TEST_F(RegistryScanTest, ExclusionsReplacedDuringTheWalkCountFromTheNextKey) {
   fake.registry.SetString(kUser, "Software\\Vendor", "x", "c:\\readme.txt");
   fake.registry.SetString(kUser, "Software\\Vendor\\Run", "toolbar.exe", "");
-  // 1: subkey Vendor, 2: Vendor's value (the download lands), 3: subkey Run.
+  // 1: subkey Vendor, 2: Vendor's value (the download lands); Vendor's own
+  // path is excluded now, so the rest of it (subkey Run) is not walked.
   window.pump.SetHook([this](int call) {
     if (call == 2) state.definitions.ReplaceExclusions({"vendor"});
   });
@@ -167,7 +168,7 @@ TEST_F(RegistryScanTest, ExclusionsReplacedDuringTheWalkCountFromTheNextKey) {
   ScanRegistryTree(context, kUser, "Software");
 
   EXPECT_THAT(state.foundList.Lines(), IsEmpty());
-  EXPECT_EQ(window.pump.Calls(), 3);
+  EXPECT_EQ(window.pump.Calls(), 2);
 }
 
 TEST_F(RegistryScanTest, AbortStopsTheWalkBeforeTheNextItemAndKeepsWhatWasFound) {
