@@ -149,6 +149,13 @@ class Restorer {
   RestoreOutcome outcome_;
 };
 
+std::string QuotedPath(std::string_view path) {
+  std::string quoted;
+  quoted.reserve(path.size() + 2);
+  quoted.append(1, '"').append(path).append(1, '"');
+  return quoted;
+}
+
 std::string FolderOf(std::string_view path) {
   const size_t slash = path.rfind('\\');
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
@@ -158,9 +165,10 @@ std::string FolderOf(std::string_view path) {
 
 Result<RestoreOutcome> RestoreBackup(Registry& registry, FileSystem& files, std::string_view regFilePath) {
   const std::optional<std::string> bytes = files.ReadFile(regFilePath);
-  if (!bytes) return Error{"cannot read \"" + std::string(regFilePath) + "\""};
+  const std::string quotedPath = QuotedPath(regFilePath);
+  if (!bytes) return Error{"cannot read " + quotedPath};
   Result<RegFile> file = ParseRegFile(*bytes);
-  if (!file) return Error{"\"" + std::string(regFilePath) + "\": " + file.error()};
+  if (!file) return Error{quotedPath + ": " + file.error()};
   Restorer restorer(registry, files, FolderOf(regFilePath));
   for (const RegFileKey& key : file->keys) restorer.RestoreKey(key);
   for (const std::string& comment : file->comments) restorer.RestoreCopy(comment);
