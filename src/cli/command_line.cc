@@ -10,6 +10,7 @@ std::optional<ConsoleCommand> CommandByName(const std::string& name) {
   if (name == "clean") return ConsoleCommand::kClean;
   if (name == "programs") return ConsoleCommand::kPrograms;
   if (name == "addons") return ConsoleCommand::kAddons;
+  if (name == "restore") return ConsoleCommand::kRestore;
   if (name == "help" || name == "--help" || name == "-h" || name == "/?") return ConsoleCommand::kHelp;
   return std::nullopt;
 }
@@ -24,9 +25,15 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
       result.offline = true;
       continue;
     }
+    // restore takes one argument: the backup.
+    if (haveCommand && result.command == ConsoleCommand::kRestore && result.restoreTarget.empty() &&
+        !arg.starts_with("-") && !CommandByName(arg)) {
+      result.restoreTarget = arg;
+      continue;
+    }
     const std::optional<ConsoleCommand> command = CommandByName(arg);
     if (!command) return Error{"unknown command or option \"" + arg + "\""};
-    if (*command == ConsoleCommand::kHelp) return CommandLine{ConsoleCommand::kHelp, result.offline};
+    if (*command == ConsoleCommand::kHelp) return CommandLine{ConsoleCommand::kHelp, result.offline, {}};
     if (haveCommand) return Error{"more than one command: \"" + arg + "\""};
     result.command = *command;
     haveCommand = true;
@@ -42,12 +49,17 @@ std::string UsageText() {
          "  clean     scan, answer Yes to the removal offer and print the log\n"
          "  programs  list the installed programs (tab-separated columns, then the count)\n"
          "  addons    list the browser add-ons (tab-separated columns, then the count)\n"
+         "  restore [latest|FILE]\n"
+         "            list the backups that cleans made, newest first; with \"latest\" or a\n"
+         "            backup's name, put its registry entries and files back (nothing that\n"
+         "            exists again is overwritten)\n"
          "\n"
          "Options:\n"
          "  --offline  don't wait for fresh definitions; use the ones on disk\n"
          "\n"
          "Exit codes: scan 0 nothing found, 1 objects found; clean 0 all ticked objects\n"
-         "cleaned, 1 some could not be; 2 on an error or an interrupted run.\n"
+         "cleaned, 1 some could not be; restore 0 all put back, 1 some not; 2 on an\n"
+         "error or an interrupted run.\n"
          "Ctrl+C aborts a running scan or clean (a second Ctrl+C ends the program).\n";
 }
 

@@ -8,11 +8,12 @@
 
 namespace veltrane {
 
-enum class ConsoleCommand { kScan, kClean, kPrograms, kAddons, kHelp };
+enum class ConsoleCommand { kScan, kClean, kPrograms, kAddons, kRestore, kHelp };
 
 struct CommandLine {
   ConsoleCommand command = ConsoleCommand::kHelp;
   bool offline = false;  // skip the definition downloads
+  std::string restoreTarget;  // restore: "latest", a backup's name or path; "" lists them
 };
 
 // args: the arguments after the program name. Options may stand anywhere;

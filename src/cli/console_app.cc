@@ -9,6 +9,7 @@
 #include "app/scan_run.h"
 #include "app/startup.h"
 #include "base/text.h"
+#include "cli/console_restore.h"
 #include "cli/console_shell.h"
 #include "cli/console_view.h"
 #include "scanners/browser_addons.h"
@@ -62,6 +63,7 @@ class ConsoleRun {
       case ConsoleCommand::kAddons:
         RefreshAddons(context_);
         return PrintPage(view_.badoList, view_.label70);
+      case ConsoleCommand::kRestore:  // handled before start-up
       case ConsoleCommand::kHelp: break;
     }
     env_.out.Out(UsageText());
@@ -154,6 +156,9 @@ int RunConsoleCommand(const CommandLine& commandLine, ConsoleEnvironment& enviro
   if (commandLine.command == ConsoleCommand::kHelp) {
     environment.out.Out(UsageText());
     return kExitClean;
+  }
+  if (commandLine.command == ConsoleCommand::kRestore) {
+    return RunRestoreCommand(commandLine.restoreTarget, environment.platform, environment.out);
   }
   ConsoleRun run(environment);
   return run.Run(commandLine);

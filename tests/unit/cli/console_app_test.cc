@@ -46,7 +46,7 @@ class ConsoleAppTest : public ::testing::Test {
 
   int Run(ConsoleCommand command) {
     ConsoleEnvironment environment{fake_.platform(), output_, interrupted_, [this] { return now_ += 1000; }};
-    return RunConsoleCommand(CommandLine{command, true}, environment);
+    return RunConsoleCommand(CommandLine{command, true, {}}, environment);
   }
 
   FakePlatform fake_;
