@@ -190,9 +190,14 @@ class RegistryKeyWin32 final : public RegistryKey {
 
   bool WriteRawValue(std::string_view name, RegistryValueType type, std::string_view bytes) override {
     std::wstring wideName;
-    if (!ToName(name, &wideName) || bytes.size() > MAXDWORD) return false;
+    if (!ToName(name, &wideName) || bytes.size() > MAXDWORD - 2) return false;
+    // For text types the system adds a terminator that the count left out
+    // when one follows the data in memory; a non-NUL guard after the data
+    // keeps the bytes exactly as given.
+    std::string buffer(bytes);
+    buffer.append("\xFF\xFF", 2);
     return RegSetValueExW(key_.Get(), wideName.c_str(), 0, static_cast<DWORD>(type),
-                          reinterpret_cast<const BYTE*>(bytes.data()),
+                          reinterpret_cast<const BYTE*>(buffer.data()),
                           static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
   }
 

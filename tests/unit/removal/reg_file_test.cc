@@ -63,6 +63,13 @@ TEST(RegFileWriterTest, LongHexDataIsWrappedIntoLinesOfAtMostEightyCharacters) {
   for (const auto& line : lines) EXPECT_LE(line.size(), 80u);
 }
 
+TEST(RegFileWriterTest, WrapsAsTheRegistryEditorsExportDoes) {
+  // Taken from an export of the registry editor.
+  EXPECT_EQ(FormatRegFileValue(Value("E", RegistryValueType::kExpandString, Utf16Text("%C:\\users\\root\\Temp%x"))),
+            "\"E\"=hex(2):25,00,43,00,3a,00,5c,00,75,00,73,00,65,00,72,00,73,00,5c,00,72,00,\\\r\n"
+            "  6f,00,6f,00,74,00,5c,00,54,00,65,00,6d,00,70,00,25,00,78,00,00,00");
+}
+
 TEST(RegFileWriterTest, FileIsUtf16WithByteOrderMarkHeaderAndCrLf) {
   RegFileWriter writer;
   writer.AddKey("HKEY_CURRENT_USER\\Software\\\xC3\x9C", {Value("", RegistryValueType::kString, Utf16Text("v"))});
