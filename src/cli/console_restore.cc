@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/folders.h"
+#include "engine/folders.h"
 #include "cli/console_app.h"
 #include "removal/backup_restore.h"
 #include "removal/clean_backup.h"
