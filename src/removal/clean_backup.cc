@@ -57,6 +57,9 @@ bool CleanBackup::Flush(std::string textBefore) {
     saved_ = true;
     return true;
   }
+  // A write that failed part way may have cut the file short: what earlier
+  // saves put there is written again.
+  if (saved_) files_.WriteFile(regPath_, EncodeRegFile(textBefore));
   writer_.Restore(std::move(textBefore));
   return false;
 }
