@@ -41,7 +41,7 @@ std::string Dump(Registry& registry, RegistryRoot root, const std::string& path,
   return out;
 }
 
-// Runs a program of the Windows folder and waits for it; its exit code.
+// Runs a program and waits for it; its exit code.
 DWORD RunAndWait(std::wstring commandLine) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -119,7 +119,11 @@ TEST_F(BackupWin32Test, TheRegistryEditorAndTheRestoreBothPutBothViewsBackExactl
   EXPECT_NE(text.find(std::string("W\0o\0w\0" "6\0" "4\0" "3\0" "2\0N\0o\0d\0e\0", 22)), std::string::npos);
 
   // The registry editor takes the file as it is.
-  ASSERT_EQ(RunAndWait(L"regedit.exe /s \"" + ToWide(file) + L"\""), 0u);
+  // The editor of the Windows folder is the 64-bit one on 64-bit Windows (the
+  // one Explorer opens .reg files with), also for a 32-bit test program.
+  wchar_t windows[MAX_PATH + 1] = {};
+  ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH + 1), 0u);
+  ASSERT_EQ(RunAndWait(L"\"" + std::wstring(windows) + L"\\regedit.exe\" /s \"" + ToWide(file) + L"\""), 0u);
   EXPECT_EQ(Dump(registry_, kHklm, machinePath_, RegistryView::k32), before32);
   EXPECT_EQ(Dump(registry_, kHklm, machinePath_, RegistryView::k64), before64);
   EXPECT_EQ(Dump(registry_, kHkcu, userKey_.Path(), RegistryView::kDefault), beforeUser);
