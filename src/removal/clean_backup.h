@@ -10,6 +10,13 @@
 // object is reported as not cleaned. Saving something that does not exist
 // (a key or value or file already gone) succeeds and writes nothing. Nothing
 // throws.
+//
+// In a clean: one CleanBackup per run, Begin() at its start; SaveKeyTree
+// before a key tree is deleted, SaveValue before a value is deleted,
+// SaveValueBeforeRewrite before a value's data is cut back, SaveFile or
+// SaveFolder before an add-on's file or folder goes. At the end, when
+// FilePath() is not empty, the log gets the line
+// time + ": " + BackupLogText(FilePath()).
 #pragma once
 
 #include <string>
