@@ -123,7 +123,13 @@ TEST_F(BackupWin32Test, TheRegistryEditorAndTheRestoreBothPutBothViewsBackExactl
   // one Explorer opens .reg files with), also for a 32-bit test program.
   wchar_t windows[MAX_PATH + 1] = {};
   ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH + 1), 0u);
-  ASSERT_EQ(RunAndWait(L"\"" + std::wstring(windows) + L"\\regedit.exe\" /s \"" + ToWide(file) + L"\""), 0u);
+  std::wstring command = L"\"" + std::wstring(windows) + L"\\regedit.exe\" /s \"" + ToWide(file) + L"\"";
+  BOOL wow64 = FALSE;
+  if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) {
+    // A 32-bit program reaches the 64-bit editor through a 64-bit shell.
+    command = L"\"" + std::wstring(windows) + L"\\Sysnative\\cmd.exe\" /c \"" + command + L"\"";
+  }
+  ASSERT_EQ(RunAndWait(command), 0u);
   EXPECT_EQ(Dump(registry_, kHklm, machinePath_, RegistryView::k32), before32);
   EXPECT_EQ(Dump(registry_, kHklm, machinePath_, RegistryView::k64), before64);
   EXPECT_EQ(Dump(registry_, kHkcu, userKey_.Path(), RegistryView::kDefault), beforeUser);

@@ -167,7 +167,9 @@ class RegistryKeyWin32 final : public RegistryKey {
     std::vector<RawRegistryValue> values;
     values.reserve(names.size());
     for (const std::wstring& wideName : names) {
-      std::optional<RawRegistryValue> value = ReadRaw(wideName, FromWide(wideName));
+      bool gone = false;
+      std::optional<RawRegistryValue> value = ReadRaw(wideName, FromWide(wideName), &gone);
+      if (gone) continue;  // deleted since the enumeration
       if (!value) return std::nullopt;
       values.push_back(std::move(*value));
     }
@@ -202,7 +204,7 @@ class RegistryKeyWin32 final : public RegistryKey {
   }
 
  private:
-  std::optional<RawRegistryValue> ReadRaw(const std::wstring& wideName, std::string name) {
+  std::optional<RawRegistryValue> ReadRaw(const std::wstring& wideName, std::string name, bool* gone = nullptr) {
     DWORD type = 0;
     DWORD size = 0;
     LSTATUS status = RegQueryValueExW(key_.Get(), wideName.c_str(), nullptr, &type, nullptr, &size);
@@ -221,6 +223,7 @@ class RegistryKeyWin32 final : public RegistryKey {
       bytes.resize(bufferSize);
       return RawRegistryValue{std::move(name), static_cast<RegistryValueType>(type), std::move(bytes)};
     }
+    if (gone != nullptr) *gone = status == ERROR_FILE_NOT_FOUND;
     return std::nullopt;
   }
 
