@@ -8,11 +8,12 @@
 
 namespace veltrane {
 
-enum class ConsoleCommand { kScan, kClean, kPrograms, kAddons, kUpdate, kHelp };
+enum class ConsoleCommand { kScan, kClean, kPrograms, kAddons, kUpdate, kRestore, kHelp };
 
 struct CommandLine {
   ConsoleCommand command = ConsoleCommand::kHelp;
   bool offline = false;  // skip the definition downloads (not with kUpdate)
+  std::string restoreTarget;  // restore: "latest", a backup's name or path; "" lists them
 };
 
 // args: the arguments after the program name. Options may stand anywhere;

@@ -10,6 +10,7 @@
 #include "app/scan_run.h"
 #include "app/startup.h"
 #include "base/text.h"
+#include "cli/console_restore.h"
 #include "cli/console_shell.h"
 #include "cli/console_view.h"
 #include "engine/app_context.h"
@@ -76,6 +77,7 @@ class ConsoleRun {
         RefreshAddons(context_);
         return PrintPage(view_.addonsList, view_.addonsTitleLabel);
       case ConsoleCommand::kUpdate:
+      case ConsoleCommand::kRestore:  // handled before start-up
       case ConsoleCommand::kHelp: break;
     }
     env_.out.Out(UsageText());
@@ -198,6 +200,9 @@ int RunConsoleCommand(const CommandLine& commandLine, ConsoleEnvironment& enviro
   if (commandLine.command == ConsoleCommand::kHelp) {
     environment.out.Out(UsageText());
     return kExitClean;
+  }
+  if (commandLine.command == ConsoleCommand::kRestore) {
+    return RunRestoreCommand(commandLine.restoreTarget, environment.platform, environment.out);
   }
   ConsoleRun run(environment);
   return run.Run(commandLine);

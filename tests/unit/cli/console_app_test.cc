@@ -48,7 +48,7 @@ class ConsoleAppTest : public ::testing::Test {
 
   int Run(ConsoleCommand command) {
     ConsoleEnvironment environment{fake_.platform(), output_, interrupted_, [this] { return now_ += 1000; }};
-    return RunConsoleCommand(CommandLine{command, true}, environment);
+    return RunConsoleCommand(CommandLine{command, true, {}}, environment);
   }
 
   FakePlatform fake_;
@@ -178,7 +178,7 @@ class ConsoleAppOnlineTest : public ConsoleAppTest {
   int RunOnline(ConsoleCommand command) {
     ConsoleEnvironment environment{fake_.platform(), output_, interrupted_, [this] { return now_ += 1; },
                                    &internet_,       &dispatcher_, kServer};
-    return RunConsoleCommand(CommandLine{command, false}, environment);
+    return RunConsoleCommand(CommandLine{command, false, {}}, environment);
   }
 
   FakeInternet internet_;
