@@ -8,6 +8,7 @@
 #include "base/string_list.h"
 #include "definitions/definitions.h"
 #include "scanners/program_list.h"
+#include "tools/startup_entries.h"
 
 namespace veltrane {
 
@@ -28,7 +29,7 @@ struct EngineState {
   StringList shortcutMap{true, true};
   StringList currentTasks;
   StringList taskHistory;
-  StringList currentStartup;
+  StartupEntries currentStartup;  // lines and typed entries, row for row
   StringList startupHistory;
 
   bool scanRunning = false;

@@ -10,8 +10,18 @@ std::optional<ConsoleCommand> CommandByName(const std::string& name) {
   if (name == "clean") return ConsoleCommand::kClean;
   if (name == "programs") return ConsoleCommand::kPrograms;
   if (name == "addons") return ConsoleCommand::kAddons;
+  if (name == "tasks") return ConsoleCommand::kTasks;
+  if (name == "startup") return ConsoleCommand::kStartup;
+  if (name == "end-task") return ConsoleCommand::kEndTask;
+  if (name == "delete-startup") return ConsoleCommand::kDeleteStartup;
+  if (name == "uninstall") return ConsoleCommand::kUninstall;
   if (name == "help" || name == "--help" || name == "-h" || name == "/?") return ConsoleCommand::kHelp;
   return std::nullopt;
+}
+
+bool TakesArgument(ConsoleCommand command) {
+  return command == ConsoleCommand::kEndTask || command == ConsoleCommand::kDeleteStartup ||
+         command == ConsoleCommand::kUninstall;
 }
 
 }  // namespace
@@ -19,9 +29,23 @@ std::optional<ConsoleCommand> CommandByName(const std::string& name) {
 Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine result;
   bool haveCommand = false;
+  bool needArgument = false;
   for (const std::string& arg : args) {
     if (arg == "--offline") {
       result.offline = true;
+      continue;
+    }
+    if (arg == "--yes") {
+      result.yes = true;
+      continue;
+    }
+    if (arg == "--force") {
+      result.force = true;
+      continue;
+    }
+    if (needArgument && !arg.starts_with("--")) {
+      result.argument = arg;
+      needArgument = false;
       continue;
     }
     const std::optional<ConsoleCommand> command = CommandByName(arg);
@@ -30,24 +54,40 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     if (haveCommand) return Error{"more than one command: \"" + arg + "\""};
     result.command = *command;
     haveCommand = true;
+    needArgument = TakesArgument(*command);
+  }
+  if (needArgument) return Error{"the command needs its argument"};
+  if (result.force && result.command != ConsoleCommand::kUninstall) return Error{"--force goes with uninstall only"};
+  if (result.command == ConsoleCommand::kDeleteStartup &&
+      (result.argument.empty() || result.argument.find_first_not_of("0123456789") != std::string::npos ||
+       result.argument.size() > 9 || std::stoi(result.argument) < 1)) {
+    return Error{"delete-startup needs a row number (1 for the first row that startup lists)"};
   }
   return result;
 }
 
 std::string UsageText() {
-  return "Usage: veltrane-cli <command> [--offline]\n"
+  return "Usage: veltrane-cli <command> [--offline] [--yes]\n"
          "\n"
          "Commands:\n"
-         "  scan      scan the computer and print the log; the removal offer is answered No\n"
-         "  clean     scan, answer Yes to the removal offer and print the log\n"
-         "  programs  list the installed programs (tab-separated columns, then the count)\n"
-         "  addons    list the browser add-ons (tab-separated columns, then the count)\n"
+         "  scan                  scan the computer and print the log; the removal offer is answered No\n"
+         "  clean                 scan, answer Yes to the removal offer and print the log\n"
+         "  programs              list the installed programs (tab-separated columns, then the count)\n"
+         "  addons                list the browser add-ons (tab-separated columns, then the count)\n"
+         "  tasks                 list the running programs: path, first seen, \"new\" when recent\n"
+         "  startup               list the startup entries: file, date, \"new\" when recent\n"
+         "  end-task PATH         end the running program PATH (as tasks lists it)\n"
+         "  delete-startup ROW    delete the startup value of row ROW of startup (1 is the first)\n"
+         "  uninstall NAME        start the uninstaller of the installed program NAME\n"
+         "  uninstall NAME --force  remove NAME without its uninstaller\n"
          "\n"
          "Options:\n"
          "  --offline  don't wait for fresh definitions; use the ones on disk\n"
+         "  --yes      answer the command's questions Yes (otherwise they are asked here)\n"
          "\n"
          "Exit codes: scan 0 nothing found, 1 objects found; clean 0 all ticked objects\n"
-         "cleaned, 1 some could not be; 2 on an error or an interrupted run.\n"
+         "cleaned, 1 some could not be; end-task, delete-startup and uninstall 0 done,\n"
+         "1 not (or not wholly) done or declined; 2 on an error or an interrupted run.\n"
          "Ctrl+C aborts a running scan or clean (a second Ctrl+C ends the program).\n";
 }
 

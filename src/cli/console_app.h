@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "cli/command_line.h"
 #include "cli/console_output.h"
@@ -24,6 +26,10 @@ struct ConsoleEnvironment {
   std::atomic<bool>& interrupted;
   // A monotonic clock in milliseconds, for the status line's throttle.
   std::function<int64_t()> milliseconds;
+  // One line typed by the user (without its line break), or nullopt at the
+  // end of the input; asks the questions of commands run without --yes.
+  // When empty, those questions are answered No.
+  std::function<std::optional<std::string>()> readLine = {};
 };
 
 // Runs the command and returns the process's exit code. The result goes to

@@ -37,9 +37,14 @@ struct ConsoleView {
   ConsoleLabel label70;
   ConsoleMessageBox messageBox;
   ConsoleMessagePump pump;
+  ConsoleListView taskList;
+  ConsoleLabel taskCountLabel;
+  ConsoleListView startupList;
+  ConsoleLabel startupCountLabel;
 
-  MainView view{list1, label2, label6, label7, label17, button1, button2, sb1,
-                programsLV, label84, badoList, label70, messageBox, pump};
+  MainView view{list1,    label2,         label6,      label7,           label17,   button1,
+                button2,  sb1,            programsLV,  label84,          badoList,  label70,
+                messageBox, pump,         taskList,    taskCountLabel,   startupList, startupCountLabel};
 };
 
 }  // namespace veltrane

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,14 @@ class StandardStreams : public veltrane::ConsoleOutput {
   void Out(std::string_view text) override { veltrane::WriteConsoleText(veltrane::ConsoleStream::kOut, text); }
   void Err(std::string_view text) override { veltrane::WriteConsoleText(veltrane::ConsoleStream::kErr, text); }
 };
+
+// The answer to a question asked on the console.
+std::optional<std::string> ReadConsoleLine() {
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
 
 int64_t MonotonicMilliseconds() {
   using namespace std::chrono;
@@ -39,6 +49,6 @@ int main() {
   }
   Win32Platform win32;
   Platform platform = win32.Get();
-  ConsoleEnvironment environment{platform, streams, interrupted, MonotonicMilliseconds};
+  ConsoleEnvironment environment{platform, streams, interrupted, MonotonicMilliseconds, ReadConsoleLine};
   return RunConsoleCommand(*commandLine, environment);
 }

@@ -63,6 +63,7 @@ void FakeMessagePump::ProcessPendingMessages() {
 
 FakeMainView::FakeMainView()
     : view_{list1,  label2,     label6,  label7,   label17,  button1,    button2,
-            sb1,    programsLV, label84, badoList, label70, messageBox, pump} {}
+            sb1,    programsLV, label84, badoList, label70, messageBox, pump,
+            taskList, taskCountLabel, startupList, startupCountLabel} {}
 
 }  // namespace veltrane

@@ -138,6 +138,10 @@ class FakeMainView {
   FakeLabel label70;
   FakeMessageBox messageBox;
   FakeMessagePump pump;
+  FakeListView taskList;
+  FakeLabel taskCountLabel;
+  FakeListView startupList;
+  FakeLabel startupCountLabel;
 
  private:
   MainView view_;

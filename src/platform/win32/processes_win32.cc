@@ -17,6 +17,8 @@ namespace {
 
 // Room for image paths longer than MAX_PATH.
 constexpr DWORD kImagePathLength = 32768;
+// A program whose manifest asks for elevation (not in every SDK's headers).
+constexpr DWORD kErrorElevationRequired = 740;
 // How long Terminate waits for the ended process to be gone.
 constexpr DWORD kTerminateWaitMilliseconds = 5000;
 
@@ -217,7 +219,7 @@ bool ProcessesWin32::Start(std::string_view commandLine, ProcessError* error, ui
     return true;
   }
   const DWORD code = GetLastError();
-  if (code == ERROR_ELEVATION_REQUIRED) return ShellStart(wide, error, processId);
+  if (code == kErrorElevationRequired) return ShellStart(wide, error, processId);
   SetError(error, code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? ProcessError::kNotFound
                                                                                  : ProcessError::kOther);
   return false;

@@ -1,0 +1,21 @@
+// The programs page's uninstall actions (its refresh is RefreshPrograms).
+#pragma once
+
+#include "app/app_context.h"
+
+namespace veltrane {
+
+inline constexpr const char* kForceUninstallQuestion = "Do you wish Uninstall selected object?";
+
+// The Uninstall button (Panel20) and a double click on a row: starts the
+// selected program's own uninstaller and does not wait. Nothing is shown,
+// also when there is no row selected or the uninstaller cannot be started.
+void UninstallClick(AppContext& context);
+
+// The Force Uninstall button (Panel21): after the question, removes the
+// selected program without its uninstaller, then refreshes the page. The
+// status line says "Done.." and what was left and why. A program without an
+// install location is not touched and nothing is shown.
+void ForceUninstallClick(AppContext& context);
+
+}  // namespace veltrane
