@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/constants.h"
-#include "app/scan_log.h"
-#include "definitions/fields.h"
+#include "base/fields.h"
+#include "engine/constants.h"
+#include "engine/scan_log.h"
 
 namespace veltrane {
 namespace {

@@ -3,8 +3,8 @@
 // a Yes to the scan's removal offer and by the Uninstall button.
 #pragma once
 
-#include "app/app_context.h"
 #include "base/result.h"
+#include "engine/app_context.h"
 
 namespace veltrane {
 

@@ -5,21 +5,20 @@
 #include <optional>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/constants.h"
-#include "app/engine_state.h"
-#include "app/scan_run.h"
-#include "app/startup.h"
-#include "base/text.h"
-#include "removal/program_uninstall.h"
-#include "tools/startup_entries.h"
-#include "cli/console_shell.h"
-#include "cli/console_view.h"
+#include "app/pages/addons_page.h"
 #include "app/pages/programs_page.h"
 #include "app/pages/startup_page.h"
 #include "app/pages/task_manager_page.h"
-#include "scanners/browser_addons.h"
-#include "scanners/installed_programs.h"
+#include "app/scan_run.h"
+#include "app/startup.h"
+#include "base/text.h"
+#include "cli/console_shell.h"
+#include "cli/console_view.h"
+#include "engine/app_context.h"
+#include "engine/constants.h"
+#include "engine/engine_state.h"
+#include "removal/program_uninstall.h"
+#include "tools/startup_entries.h"
 
 namespace veltrane {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/text.h"
-#include "definitions/fields.h"
+#include "base/fields.h"
 #include "platform/system_info.h"
 #include "scanners/protected_folders.h"
 #include "scanners/shortcuts.h"

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_context.h"
+#include "engine/app_context.h"
 #include "base/string_list.h"
 #include "platform/platform.h"
-#include "scanners/program_list.h"
+#include "engine/program_list.h"
 
 namespace veltrane {
 

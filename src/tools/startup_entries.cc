@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "base/text.h"
-#include "definitions/fields.h"
+#include "base/fields.h"
 #include "tools/file_name.h"
 #include "tools/startup_locations.h"
 

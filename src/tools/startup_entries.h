@@ -14,33 +14,12 @@
 
 #include "base/result.h"
 #include "base/string_list.h"
+#include "engine/startup_entry.h"
 #include "platform/platform.h"
 
 namespace veltrane {
 
 inline constexpr const char* kStartupHistoryFileName = "regk.dat";
-
-// One startup value, as the last refresh read it.
-struct StartupEntry {
-  RegistryRoot root = RegistryRoot::kCurrentUser;
-  int rootCode = 1;
-  std::string keyPath;
-  std::string valueName;  // "" for the key's default value
-  std::string data;       // as read
-  std::string path;       // the resolved file, or the data less trailing spaces
-};
-
-// The current entries: lines and typed entries, index for index, sorted by
-// line ignoring case; an entry whose line equals one already listed
-// (ignoring case) is dropped.
-struct StartupEntries {
-  StringList lines{true, true};
-  std::vector<StartupEntry> entries;
-  void Clear() {
-    lines.Clear();
-    entries.clear();
-  }
-};
 
 // The file that a startup command starts: lower case, the tokens
 // "%systemroot%", "%systemdir%", "%windir%" and "%winroot%" replaced by the

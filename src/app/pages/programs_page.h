@@ -1,11 +1,16 @@
-// The programs page's uninstall actions (its refresh is RefreshPrograms).
+// The programs page: the installed programs with their publisher, version
+// and status, and their normal and forced uninstall.
 #pragma once
 
-#include "app/app_context.h"
+#include "engine/app_context.h"
 
 namespace veltrane {
 
 inline constexpr const char* kForceUninstallQuestion = "Do you wish Uninstall selected object?";
+
+// Rebuilds ProgramList from both uninstall keys and refills programsLV and
+// its title label.
+void RefreshPrograms(AppContext& context);
 
 // The Uninstall button (Panel20) and a double click on a row: starts the
 // selected program's own uninstaller and does not wait. Nothing is shown,

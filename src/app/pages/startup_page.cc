@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/constants.h"
-#include "app/folders.h"
+#include "engine/constants.h"
+#include "engine/folders.h"
 #include "tools/recent_rows.h"
 #include "tools/startup_entries.h"
 #include "tools/startup_locations.h"

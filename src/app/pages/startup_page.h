@@ -2,7 +2,7 @@
 // rule.
 #pragma once
 
-#include "app/app_context.h"
+#include "engine/app_context.h"
 
 namespace veltrane {
 

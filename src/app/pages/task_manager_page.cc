@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/constants.h"
-#include "app/folders.h"
+#include "engine/constants.h"
+#include "engine/folders.h"
 #include "tools/file_name.h"
 #include "tools/process_termination.h"
 #include "tools/recent_rows.h"

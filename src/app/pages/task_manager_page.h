@@ -1,7 +1,7 @@
 // The task manager page: its refresh, End Task and the recent-row rule.
 #pragma once
 
-#include "app/app_context.h"
+#include "engine/app_context.h"
 
 namespace veltrane {
 

@@ -7,8 +7,8 @@
 
 #include "base/string_list.h"
 #include "definitions/definitions.h"
-#include "scanners/program_list.h"
-#include "tools/startup_entries.h"
+#include "engine/program_list.h"
+#include "engine/startup_entry.h"
 
 namespace veltrane {
 
