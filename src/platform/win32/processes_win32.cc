@@ -183,6 +183,12 @@ bool ProcessesWin32::Terminate(uint32_t processId, ProcessError* error) {
     SetError(error, OpenErrorOf(GetLastError()));
     return false;
   }
+  // A process that has exited may still be opened while a handle to it
+  // lives; it is gone all the same.
+  if (canWait && WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0) {
+    SetError(error, ProcessError::kGone);
+    return false;
+  }
   if (!TerminateProcess(process.Get(), 0)) {
     const DWORD code = GetLastError();
     // Ending a process that is already ending is refused with access denied.
