@@ -4,42 +4,29 @@
 
 #include <string>
 
-#include "base/fields.h"
 #include "engine/constants.h"
+#include "engine/finding_codec.h"
 #include "engine/scan_log.h"
 
 namespace veltrane {
 namespace {
 
-// The row named by a record's field 0; -1 when it is not a number.
-int RecordRow(const std::string& record) {
-  const std::string field = SplitField(record, 0, U';');
-  if (field.empty() || field.size() > 9) return -1;
-  int row = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return -1;
-    row = row * 10 + (c - '0');
-  }
-  return row;
-}
-
 bool IsTicked(ListViewPort& list, int row) {
   return row >= 0 && row < list.RowCount() && list.IsChecked(row);
 }
 
-// Marks a ticked record's row as not cleaned; returns whether it was ticked.
-bool ReportNotCleaned(AppContext& context, std::string record) {
+// Marks a ticked finding's row as not cleaned; returns whether it was ticked.
+bool ReportNotCleaned(AppContext& context, const Finding& finding) {
   ListViewPort& list = context.view.list1;
-  const int row = RecordRow(record);
-  if (!IsTicked(list, row)) return false;
-  list.SetCaption(row, "Error");
-  AddProgressLine(context, ": " + SplitField(record, 1, U';') + "--> Err");
+  if (!IsTicked(list, finding.row)) return false;
+  list.SetCaption(finding.row, "Error");
+  AddProgressLine(context, ": " + FindingObjectText(finding) + "--> Err");
   return true;
 }
 
 }  // namespace
 
-Status RunClean(AppContext& context) {
+CleanResult RunClean(AppContext& context) {
   EngineState& state = context.state;
   MainView& view = context.view;
   const bool outerClean = state.cleanRunning;
@@ -47,28 +34,38 @@ Status RunClean(AppContext& context) {
   AddProgressLine(context, ": Cleaning please wait...");
   view.label7.SetText("Cleaning...");
   state.abortRequested = false;
-  int failures = 0;
+  CleanResult result;
 
   for (int i = 0; i < state.foundFolders.Count(); ++i) {
-    if (ReportNotCleaned(context, state.foundFolders[i])) ++failures;
+    if (ReportNotCleaned(context, state.foundFolders[i])) ++result.failed;
   }
-  // By index: the messages let run between lines may touch the list.
+  // By index: the messages let run between findings may touch the list.
   for (int i = 0; i < state.foundList.Count(); ++i) {
     view.pump.ProcessPendingMessages();
-    if (state.abortRequested || i >= state.foundList.Count()) break;
-    if (ReportNotCleaned(context, state.foundList[i])) ++failures;
+    if (state.abortRequested || i >= state.foundList.Count()) {
+      for (int left = i; left < state.foundList.Count(); ++left) {
+        if (IsTicked(view.list1, state.foundList[left].row)) ++result.notReached;
+      }
+      break;
+    }
+    if (ReportNotCleaned(context, state.foundList[i])) ++result.failed;
   }
 
-  if (failures == 0) {
+  if (result.failed == 0) {
     view.messageBox.Show("Done..", kApplicationTitle, MessageBoxButtons::kOk, MessageBoxIcon::kInformation);
   } else {
     view.messageBox.Show("Done, Cannot clean some object(s)", kApplicationTitle, MessageBoxButtons::kOk,
                          MessageBoxIcon::kError);
   }
   view.sb1.SetText("Done..");
-  Status saved = SaveAndOpenLog(context);
+  Result<std::string> saved = SaveAndOpenLog(context);
+  if (saved) {
+    result.logPath = saved.value();
+  } else {
+    result.status = Error{saved.error()};
+  }
   state.cleanRunning = outerClean;
-  return saved;
+  return result;
 }
 
 }  // namespace veltrane

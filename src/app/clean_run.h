@@ -3,12 +3,13 @@
 // a Yes to the scan's removal offer and by the Uninstall button.
 #pragma once
 
-#include "base/result.h"
+#include "app/run_result.h"
 #include "engine/app_context.h"
 
 namespace veltrane {
 
-// Returns the failure to save the log; the log is then not opened.
-Status RunClean(AppContext& context);
+// Takes every target from the findings' typed fields. Returns the counts and
+// the log's path, or the failure to save the log (the log is then not opened).
+CleanResult RunClean(AppContext& context);
 
 }  // namespace veltrane

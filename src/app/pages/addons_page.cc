@@ -3,25 +3,26 @@
 #include <string>
 #include <vector>
 
-#include "base/fields.h"
 #include "engine/constants.h"
+#include "engine/finding_codec.h"
 #include "scanners/browser_addons.h"
 
 namespace veltrane {
 
 void RefreshAddons(AppContext& context) {
-  // Scored before any row is added: the pump below may run another refresh
-  // that rebuilds AddonList.
-  const std::vector<ScoredAddon> addons = CollectScoredAddons(context, AddonScoring::kPage);
+  CollectAddons(context);
   ListViewPort& rows = context.view.badoList;
   rows.Clear();
 
-  for (const ScoredAddon& addon : addons) {
+  // A copy: the pump below may run another refresh that rebuilds AddonList.
+  const std::vector<Addon> addons(context.state.addonList.begin(), context.state.addonList.end());
+  for (const Addon& addon : addons) {
     context.view.pump.ProcessPendingMessages();
-    const int row = rows.AddRow(AddonName(addon.line));
-    rows.SetSubItem(row, 1, SplitField(addon.line, 1, U';'));
-    rows.SetSubItem(row, 2, SplitField(addon.line, 3, U';'));
-    rows.SetSubItem(row, 3, addon.status);
+    const std::string status = ScoreAddon(context.state.definitions, addon, AddonScoring::kPage);
+    const int row = rows.AddRow(AddonLineName(addon));
+    rows.SetSubItem(row, 1, addon.browser);
+    rows.SetSubItem(row, 2, addon.date);
+    rows.SetSubItem(row, 3, status);
   }
 
   context.view.label70.SetText("Browser Add-ons (" + std::to_string(addons.size()) + ")");
