@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/text.h"
-#include "base/fields.h"
 #include "platform/system_info.h"
 #include "scanners/protected_folders.h"
 #include "scanners/shortcuts.h"
@@ -112,9 +111,9 @@ void DisarmInstallFolder(AppContext& context, const std::string& folder) {
       if (!IsProgramFile(entry.name)) continue;
       TerminateByImageName(platform, path);
       RemoveStartupValuesFor(platform, path);
-      const int line = context.state.shortcutMap.IndexOfName(ToLower(entry.name));
-      if (line >= 0 && SplitField(context.state.shortcutMap[line], 1, U';') == ToLower(path)) {
-        platform.files.DeleteFile(SplitField(context.state.shortcutMap[line], 2, U';'));
+      const int found = FindShortcut(context.state.shortcutMap, entry.name);
+      if (found >= 0 && context.state.shortcutMap[found].targetPath == ToLower(path)) {
+        platform.files.DeleteFile(context.state.shortcutMap[found].linkPath);
       }
     }
   }
@@ -147,16 +146,17 @@ bool UninstallProgram(Processes& processes, const TMyPUninstall& program) {
   return processes.Start(program.UninstallString);
 }
 
-std::string FindStartMenuFolder(const StringList& shortcutMap, std::string_view userStartMenu,
+std::string FindStartMenuFolder(const ShortcutMap& shortcutMap, std::string_view userStartMenu,
                                 std::string_view commonStartMenu, std::string_view installLocation) {
   std::string result;
   if (installLocation.empty()) return result;
   const std::string lowerLocation = ToLower(installLocation);
-  for (const std::string& line : shortcutMap) {
+  for (int i = 0; i < shortcutMap.Count(); ++i) {
+    const std::string& line = shortcutMap.Line(i);
     const bool inStartMenu = (!userStartMenu.empty() && line.find(userStartMenu) != std::string::npos) ||
                              (!commonStartMenu.empty() && line.find(commonStartMenu) != std::string::npos);
     if (!inStartMenu || ToLower(line).find(lowerLocation) == std::string::npos) continue;
-    result = WithoutFinalBackslashes(FolderPart(SplitField(line, 2, U';')));
+    result = WithoutFinalBackslashes(FolderPart(shortcutMap[i].linkPath));
   }
   return result;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/app_context.h"
-#include "base/string_list.h"
+#include "engine/findings.h"
 #include "platform/platform.h"
 #include "engine/program_list.h"
 
@@ -23,7 +23,7 @@ bool UninstallProgram(Processes& processes, const TMyPUninstall& program);
 // (userStartMenu, commonStartMenu; matched as they appear in the line) and
 // whose lower-cased text contains the lower-cased installLocation, without
 // its final "\". "" when there is none (or installLocation is empty).
-std::string FindStartMenuFolder(const StringList& shortcutMap, std::string_view userStartMenu,
+std::string FindStartMenuFolder(const ShortcutMap& shortcutMap, std::string_view userStartMenu,
                                 std::string_view commonStartMenu, std::string_view installLocation);
 
 // Deletes the key with everything below it, in the given view. When that

@@ -137,10 +137,10 @@ TEST_F(ForceUninstallTest, AShortcutDirectlyInAProgramsFolderNeverTakesThatFolde
 }
 
 TEST(FindStartMenuFolderTest, TheLastMatchingStartMenuLineWins) {
-  StringList map(true, true);
-  map.Add("a.exe=;c:\\apps\\a\\a.exe;C:\\Start\\Programs\\A\\a.lnk;");
-  map.Add("b.exe=;c:\\apps\\a\\b.exe;C:\\Start\\Programs\\Tools\\b.lnk;");
-  map.Add("c.exe=;c:\\apps\\a\\c.exe;C:\\Users\\User\\Desktop\\c.lnk;");
+  ShortcutMap map(true, true);
+  map.Add(Shortcut{"a.exe", "c:\\apps\\a\\a.exe", "C:\\Start\\Programs\\A\\a.lnk"});
+  map.Add(Shortcut{"b.exe", "c:\\apps\\a\\b.exe", "C:\\Start\\Programs\\Tools\\b.lnk"});
+  map.Add(Shortcut{"c.exe", "c:\\apps\\a\\c.exe", "C:\\Users\\User\\Desktop\\c.lnk"});
   EXPECT_EQ(FindStartMenuFolder(map, "C:\\Start", "C:\\Common", "C:\\Apps\\A"), "C:\\Start\\Programs\\Tools");
   EXPECT_EQ(FindStartMenuFolder(map, "C:\\Start", "C:\\Common", ""), "");
   EXPECT_EQ(FindStartMenuFolder(map, "", "", "C:\\Apps\\A"), "");
