@@ -6,6 +6,10 @@
 
 namespace veltrane {
 
+// The legend's colour, which recent rows are painted in: the system colour
+// COLOR_INFOBK (clInfoBk), by its GetSysColor index.
+inline constexpr int kRecentStartupRowSystemColour = 24;
+
 // The Refresh button (Panel14), also run when the page is opened and after
 // Delete Values: one row per startup value (the resolved file, and the date
 // its history gives), then the count caption. A location file or history

@@ -7,6 +7,9 @@ namespace veltrane {
 
 inline constexpr const char* kEndTaskQuestion = "Do you wish to terminate selected task(s)?";
 inline constexpr const char* kEndTaskQuestionCaption = "Question";
+// The legend's colour, which recent rows are painted in: the system colour
+// COLOR_3DLIGHT (cl3DLight), by its GetSysColor index.
+inline constexpr int kRecentTaskRowSystemColour = 22;
 
 // The Refresh button (Panel11), also run when the page is opened and after
 // End Task: rebuilds the running programs' rows with their first-seen
