@@ -1,12 +1,15 @@
 #include "cli/console_app.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/pages/addons_page.h"
 #include "app/pages/programs_page.h"
+#include "app/pages/startup_page.h"
+#include "app/pages/task_manager_page.h"
 #include "app/scan_run.h"
 #include "app/startup.h"
 #include "base/text.h"
@@ -14,8 +17,11 @@
 #include "cli/console_shell.h"
 #include "cli/console_view.h"
 #include "engine/app_context.h"
+#include "engine/constants.h"
 #include "engine/engine_state.h"
 #include "update/definition_download.h"
+#include "removal/program_uninstall.h"
+#include "tools/startup_entries.h"
 
 namespace veltrane {
 namespace {
@@ -45,7 +51,7 @@ class ConsoleRun {
       : env_(environment),
         shell_(environment.platform.shell, environment.out),
         platform_{environment.platform.registry, environment.platform.files, environment.platform.system,
-                  environment.platform.clock, shell_},
+                  environment.platform.clock, shell_, environment.platform.processes},
         view_(environment.out, environment.interrupted, environment.milliseconds),
         state_(CreateEngineState()),
         context_{platform_, view_.view, *state_} {
@@ -67,6 +73,12 @@ class ConsoleRun {
     // The scan and the clean want fresh definitions; the list pages don't.
     const bool scans = commandLine.command == ConsoleCommand::kScan || commandLine.command == ConsoleCommand::kClean;
     if (online && scans ? !StartUpOnline() : !StartUp()) return kExitError;
+    // The page actions' questions: answered by --yes, or asked here.
+    if (commandLine.yes) {
+      view_.messageBox.SetQuestionAnswer(MessageBoxAnswer::kYes);
+    } else if (env_.readLine) {
+      view_.messageBox.AskOnConsole(env_.readLine);
+    }
     switch (commandLine.command) {
       case ConsoleCommand::kScan: return Scan(MessageBoxAnswer::kNo);
       case ConsoleCommand::kClean: return Scan(MessageBoxAnswer::kYes);
@@ -78,6 +90,20 @@ class ConsoleRun {
         return PrintPage(view_.addonsList, view_.addonsTitleLabel);
       case ConsoleCommand::kUpdate:
       case ConsoleCommand::kRestore:  // handled before start-up
+        break;
+      case ConsoleCommand::kTasks:
+        RefreshTaskPage(context_);
+        return PrintToolPage(view_.taskList, view_.taskCountLabel, [this](int row) {
+          return IsRecentTaskRow(context_, row);
+        });
+      case ConsoleCommand::kStartup:
+        RefreshStartupPage(context_);
+        return PrintToolPage(view_.startupList, view_.startupCountLabel, [this](int row) {
+          return IsRecentStartupRow(context_, row);
+        });
+      case ConsoleCommand::kEndTask: return EndTask(commandLine.argument);
+      case ConsoleCommand::kDeleteStartup: return DeleteStartup(std::stoi(commandLine.argument));
+      case ConsoleCommand::kUninstall: return Uninstall(commandLine.argument, commandLine.force);
       case ConsoleCommand::kHelp: break;
     }
     env_.out.Out(UsageText());
@@ -182,6 +208,115 @@ class ConsoleRun {
   int PrintPage(ConsoleListView& list, ConsoleLabel& title) {
     env_.out.Out(list.RowsAsText(kPageColumns) + title.Text() + "\n");
     return interruptedOutsideScan_ ? kExitError : kExitClean;
+  }
+
+  // A tool page: caption, date, and "new" on the rows to mark as recent;
+  // then the count caption.
+  int PrintToolPage(ConsoleListView& list, ConsoleLabel& title, const std::function<bool(int)>& isRecent) {
+    std::string text;
+    for (int row = 0; row < list.RowCount(); ++row) {
+      text += CellText(list.Caption(row)) + "\t" + CellText(list.SubItem(row, 1)) + "\t" +
+              (isRecent(row) ? "new" : "") + "\n";
+    }
+    env_.out.Out(text + title.Text() + "\n");
+    return interruptedOutsideScan_ ? kExitError : kExitClean;
+  }
+
+  // The task manager's End Task on the row of PATH (as tasks lists it).
+  int EndTask(const std::string& path) {
+    RefreshTaskPage(context_);
+    const int row = FindRow(view_.taskList, path);
+    if (row < 0) {
+      env_.out.Err("No running program \"" + path + "\".\n");
+      return kExitError;
+    }
+    view_.taskList.SetChecked(row, true);
+    EndTaskClick(context_);
+    if (view_.messageBox.History().empty() || view_.messageBox.History().back().answer != MessageBoxAnswer::kYes) {
+      return kExitFound;  // declined
+    }
+    const bool ended = FindRow(view_.taskList, path) < 0;
+    const std::string status = view_.statusBar.Text();
+    env_.out.Out((status != kApplicationTitle ? status : std::string(ended ? "Ended" : "Still running") + ": \"" +
+                                                               path + "\".") + "\n");
+    return ended ? kExitClean : kExitFound;
+  }
+
+  // The startup page's Delete Values on one row (1 for the first).
+  int DeleteStartup(int rowNumber) {
+    RefreshStartupPage(context_);
+    const int row = rowNumber - 1;
+    if (row >= view_.startupList.RowCount()) {
+      env_.out.Err("There is no startup row " + std::to_string(rowNumber) + " (the list has " +
+                   std::to_string(view_.startupList.RowCount()) + ").\n");
+      return kExitError;
+    }
+    const StartupEntry entry = state_->currentStartup.entries[static_cast<size_t>(row)];
+    const std::string where = std::string(RootName(entry.root)) + "\\" + entry.keyPath;
+    const std::string value = entry.valueName.empty() ? "(Default)" : entry.valueName;
+    if (view_.messageBox.Show("Do you wish to delete the startup value \"" + value + "\" of " + where + "?",
+                              kApplicationTitle, MessageBoxButtons::kYesNo,
+                              MessageBoxIcon::kQuestion) != MessageBoxAnswer::kYes) {
+      return kExitFound;
+    }
+    view_.startupList.SetChecked(row, true);
+    DeleteValuesClick(context_);
+    if (view_.statusBar.Text() != kApplicationTitle) env_.out.Out(view_.statusBar.Text() + "\n");
+    for (const StartupEntry& left : state_->currentStartup.entries) {
+      if (left.root == entry.root && EqualsIgnoreCase(left.keyPath, entry.keyPath) &&
+          EqualsIgnoreCase(left.valueName, entry.valueName)) {
+        return kExitFound;
+      }
+    }
+    return kExitClean;
+  }
+
+  // The programs page's Uninstall or Force Uninstall on the row of NAME.
+  int Uninstall(const std::string& name, bool force) {
+    RefreshPrograms(context_);
+    const int row = FindRow(view_.programsList, name);
+    if (row < 0) {
+      env_.out.Err("No installed program \"" + name + "\".\n");
+      return kExitError;
+    }
+    view_.programsList.Select(row);
+    if (!force) {
+      const InstalledProgram& program = state_->programList[row];
+      if (!UninstallProgram(context_.platform.processes, program)) {
+        env_.out.Err("The uninstaller of \"" + name + "\" could not be started: \"" + program.uninstallString +
+                     "\".\n");
+        return kExitFound;
+      }
+      env_.out.Out("Started the uninstaller of \"" + name + "\".\n");
+      return kExitClean;
+    }
+    const std::string statusBefore = view_.statusBar.Text();
+    ForceUninstallClick(context_);
+    if (view_.messageBox.History().empty() || view_.messageBox.History().back().answer != MessageBoxAnswer::kYes) {
+      return kExitFound;  // declined
+    }
+    const std::string status = view_.statusBar.Text();
+    if (status == statusBefore) {
+      env_.out.Out("Nothing removed: \"" + name + "\" has no install location.\n");
+      return kExitFound;
+    }
+    env_.out.Out(status + "\n");
+    return status == "Done.." ? kExitClean : kExitFound;
+  }
+
+  static int FindRow(ListViewPort& list, std::string_view caption) {
+    for (int row = 0; row < list.RowCount(); ++row) {
+      if (EqualsIgnoreCase(list.Caption(row), caption)) return row;
+    }
+    return -1;
+  }
+
+  // Tabs and line breaks inside a cell become blanks.
+  static std::string CellText(std::string text) {
+    for (char& c : text) {
+      if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    }
+    return text;
   }
 
   ConsoleEnvironment& env_;

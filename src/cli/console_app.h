@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cli/command_line.h"
@@ -33,6 +34,10 @@ struct ConsoleEnvironment {
   UiDispatcher* dispatcher = nullptr;
   // The maker's web server (MakerServerHost()).
   std::string serverHost{};
+  // One line typed by the user (without its line break), or nullopt at the
+  // end of the input; asks the questions of commands run without --yes.
+  // When empty, those questions are answered No.
+  std::function<std::optional<std::string>()> readLine = {};
 };
 
 // How long a command waits for the definition downloads before it goes on

@@ -1,5 +1,7 @@
 #include "cli/console_message_box.h"
 
+#include "base/text.h"
+
 namespace veltrane {
 namespace {
 
@@ -19,6 +21,12 @@ MessageBoxAnswer ConsoleMessageBox::Show(std::string_view text, std::string_view
   MessageBoxAnswer answer = MessageBoxAnswer::kOk;
   if (buttons == MessageBoxButtons::kYesNo) {
     answer = nextAnswer_.value_or(questionAnswer_);
+    if (!nextAnswer_ && readLine_) {
+      out_.Err(std::string(caption) + ": " + std::string(text) + " [y/N] ");
+      const std::optional<std::string> line = readLine_();
+      const std::string reply = line ? ToLower(*line) : std::string();
+      answer = reply == "y" || reply == "yes" ? MessageBoxAnswer::kYes : MessageBoxAnswer::kNo;
+    }
     nextAnswer_.reset();
   }
   out_.Err(std::string(caption) + ": " + std::string(text) + " [" + AnswerText(answer) + "]\n");

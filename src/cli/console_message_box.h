@@ -4,6 +4,7 @@
 // set for the next question (the confirmed Abort of Ctrl+C).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ class ConsoleMessageBox : public MessageBoxPort {
   explicit ConsoleMessageBox(ConsoleOutput& out) : out_(out) {}
 
   void SetQuestionAnswer(MessageBoxAnswer answer) { questionAnswer_ = answer; }
+  // From now on Yes/No questions are asked: the question goes to standard
+  // error and readLine gives the user's answer ("y" or "yes", any case, is
+  // Yes; anything else, or no line at all, is No).
+  void AskOnConsole(std::function<std::optional<std::string>()> readLine) { readLine_ = std::move(readLine); }
   void AnswerNextQuestion(MessageBoxAnswer answer) { nextAnswer_ = answer; }
 
   MessageBoxAnswer Show(std::string_view text, std::string_view caption, MessageBoxButtons buttons,
@@ -39,6 +44,7 @@ class ConsoleMessageBox : public MessageBoxPort {
   ConsoleOutput& out_;
   MessageBoxAnswer questionAnswer_ = MessageBoxAnswer::kNo;
   std::optional<MessageBoxAnswer> nextAnswer_;
+  std::function<std::optional<std::string>()> readLine_;
   std::vector<Shown> history_;
 };
 

@@ -37,10 +37,15 @@ struct ConsoleView {
   ConsoleLabel addonsTitleLabel;
   ConsoleMessageBox messageBox;
   ConsoleMessagePump pump;
+  ConsoleListView taskList;
+  ConsoleLabel taskCountLabel;
+  ConsoleListView startupList;
+  ConsoleLabel startupCountLabel;
 
   MainView view{foundList,    checkedCountLabel,  foundCountLabel, scanStateLabel,   latestScanLabel,
                 scanButton,   uninstallButton,    statusBar,       programsList,     programsTitleLabel,
-                addonsList,   addonsTitleLabel,   messageBox,      pump};
+                addonsList,   addonsTitleLabel,   messageBox,      pump,
+                taskList,     taskCountLabel,     startupList,     startupCountLabel};
 };
 
 }  // namespace veltrane

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,14 @@ class StandardStreams : public veltrane::ConsoleOutput {
   void Out(std::string_view text) override { veltrane::WriteConsoleText(veltrane::ConsoleStream::kOut, text); }
   void Err(std::string_view text) override { veltrane::WriteConsoleText(veltrane::ConsoleStream::kErr, text); }
 };
+
+// The answer to a question asked on the console.
+std::optional<std::string> ReadConsoleLine() {
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
 
 int64_t MonotonicMilliseconds() {
   using namespace std::chrono;
@@ -47,6 +57,6 @@ int main() {
   // completion while the program ends.
   auto* dispatcher = new UiDispatcherWin32();
   ConsoleEnvironment environment{platform,   streams,    interrupted, MonotonicMilliseconds,
-                                 &http,      dispatcher, MakerServerHost()};
+                                 &http,      dispatcher, MakerServerHost(), ReadConsoleLine};
   return RunConsoleCommand(*commandLine, environment);
 }

@@ -9,6 +9,7 @@
 #include "definitions/definitions.h"
 #include "engine/findings.h"
 #include "engine/program_list.h"
+#include "engine/startup_entry.h"
 
 namespace veltrane {
 
@@ -30,7 +31,7 @@ struct EngineState {
   ShortcutMap shortcutMap{true, true};
   StringList currentTasks;
   StringList taskHistory;
-  StringList currentStartup;
+  StartupEntries currentStartup;  // lines and typed entries, row for row
   StringList startupHistory;
 
   bool scanRunning = false;

@@ -29,6 +29,14 @@ struct MainView {
 
   MessageBoxPort& messageBox;
   MessagePump& pump;
+
+  // Task manager page
+  ListViewPort& taskList;     // procListV: "Tasks", "First startup"; check boxes
+  LabelPort& taskCountLabel;  // Label3: "Active tasks (n)"
+
+  // Startup page
+  ListViewPort& startupList;     // ListView3: "Objects", "Creation date"; check boxes
+  LabelPort& startupCountLabel;  // Label59: "Startup Files (n)"
 };
 
 }  // namespace veltrane

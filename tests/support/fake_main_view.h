@@ -13,7 +13,8 @@ class FakeMainView {
   FakeMainView()
       : view_{foundList,  checkedCountLabel, foundCountLabel, scanStateLabel,   latestScanLabel,
               scanButton, uninstallButton,   statusBar,       programsList,     programsTitleLabel,
-              addonsList, addonsTitleLabel,  messageBox,      pump} {}
+              addonsList, addonsTitleLabel,  messageBox,      pump,
+              taskList,     taskCountLabel,     startupList,     startupCountLabel} {}
   FakeMainView(const FakeMainView&) = delete;
   FakeMainView& operator=(const FakeMainView&) = delete;
 
@@ -33,6 +34,10 @@ class FakeMainView {
   FakeLabel addonsTitleLabel;
   FakeMessageBox messageBox;
   FakeMessagePump pump;
+  FakeListView taskList;
+  FakeLabel taskCountLabel;
+  FakeListView startupList;
+  FakeLabel startupCountLabel;
 
  private:
   MainView view_;

@@ -7,6 +7,8 @@
 #include "contract/registry_contract.h"
 #include "platform/fake/file_system_fake.h"
 #include "platform/fake/http_fake.h"
+#include "contract/processes_contract.h"
+#include "platform/fake/processes_fake.h"
 #include "platform/fake/registry_fake.h"
 
 namespace veltrane {
@@ -52,6 +54,20 @@ INSTANTIATE_TEST_SUITE_P(Fake, HttpContractTest,
                          ::testing::Values(HttpContractFactory{"Fake", MakeFakeInternet,
                                                                [] { return std::string("files.example.invalid"); }}),
                          HttpContractName);
+ProcessesScratch MakeFakeProcessesScratch() {
+  auto files = std::make_shared<FakeFileSystem>();
+  files->AddFile("C:\\Tests\\helper.exe", "MZ");
+  auto processes = std::shared_ptr<FakeProcesses>(new FakeProcesses(files.get()), [files](FakeProcesses* p) {
+    delete p;
+  });
+  processes->AddSystemProcesses();
+  processes->AddCurrentProcess("C:\\Tests\\veltrane_tests.exe");
+  return ProcessesScratch{processes, "C:\\Tests\\helper.exe", "C:\\Tests\\missing.exe", nullptr};
+}
+
+INSTANTIATE_TEST_SUITE_P(Fake, ProcessesContractTest,
+                         ::testing::Values(ProcessesContractFactory{"Fake", MakeFakeProcessesScratch}),
+                         ProcessesContractName);
 
 INSTANTIATE_TEST_SUITE_P(Fake, RegistryContractTest,
                          ::testing::Values(RegistryContractFactory{"Fake", MakeFakeRegistryScratch}),
