@@ -1,43 +1,121 @@
-// Until the removal routines exist this clean removes nothing, and says so:
-// every ticked object is reported as not cleaned.
 #include "app/clean_run.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/constants.h"
+#include "app/found_record_targets.h"
 #include "app/scan_log.h"
-#include "definitions/fields.h"
+#include "base/text.h"
+#include "removal/folder_removal.h"
 
 namespace veltrane {
 namespace {
 
-// The row named by a record's field 0; -1 when it is not a number.
-int RecordRow(const std::string& record) {
-  const std::string field = SplitField(record, 0, U';');
-  if (field.empty() || field.size() > 9) return -1;
-  int row = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return -1;
-    row = row * 10 + (c - '0');
-  }
-  return row;
+bool IsTicked(ListViewPort& list, int row) { return row >= 0 && row < list.RowCount() && list.IsChecked(row); }
+
+void SetCaption(ListViewPort& list, int row, std::string_view caption) {
+  if (row >= 0 && row < list.RowCount()) list.SetCaption(row, caption);
 }
 
-bool IsTicked(ListViewPort& list, int row) {
-  return row >= 0 && row < list.RowCount() && list.IsChecked(row);
-}
-
-// Marks a ticked record's row as not cleaned; returns whether it was ticked.
-bool ReportNotCleaned(AppContext& context, std::string record) {
-  ListViewPort& list = context.view.list1;
-  const int row = RecordRow(record);
-  if (!IsTicked(list, row)) return false;
-  list.SetCaption(row, "Error");
-  AddProgressLine(context, ": " + SplitField(record, 1, U';') + "--> Err");
-  return true;
+ProtectedFolders CollectProtectedFolders(AppContext& context) {
+  return ProtectedFolders::Collect(context.platform.system, context.platform.registry);
 }
 
 }  // namespace
+
+void CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, int row, const std::string& path,
+                 int& failures) {
+  ListViewPort& list = context.view.list1;
+  SetCaption(list, row, "Cleaning");
+  DisarmServices services{context.platform.files, context.view.pump, context.view.sb1, context.state.shortcutMap,
+                          protectedFolders, nullptr, nullptr};
+  DisarmFolder(services, path);
+  const FolderRemovalResult result =
+      RecycleFolder(context.platform.shell, context.platform.files, protectedFolders, path);
+  if (result == FolderRemovalResult::kRecycled || result == FolderRemovalResult::kAlreadyGone) {
+    SetCaption(list, row, "Clean");
+    AddProgressLine(context, ": " + path + "--> Clean");
+  } else {
+    SetCaption(list, row, "Error");
+    AddProgressLine(context, ": " + path + "--> Err");
+    ++failures;
+  }
+}
+
+void CleanRegistryEntry(AppContext& context, int row, const std::string& displayName, const RegistryEntry& entry,
+                        int& cleaned, int& failures) {
+  ListViewPort& list = context.view.list1;
+  context.view.sb1.SetText("Cleaning...");
+  SetCaption(list, row, "Cleaning...");
+  const int code = DeleteRegistryEntry(context.platform.registry, context.state.definitions, entry);
+  const std::string key = std::string(RootName(entry.root)) + "\\" + entry.keyPath;
+  if (IsCleanedResult(code)) {
+    ++cleaned;
+    SetCaption(list, row, "Clean");
+    AddProgressLine(context, ": Registry key cleaned successfully (" + displayName + ") " + key);
+  } else {
+    ++failures;
+    SetCaption(list, row, "Error");
+    AddProgressLine(context, ": Cannot clean registry key (" + displayName + ") " + key);
+  }
+}
+
+void RemoveAddonFinding(AppContext& context, const ProtectedFolders& protectedFolders, int row,
+                        const AddonTarget& addon, int& cleaned, int& failures) {
+  AddonRemovalServices services{context.platform.files, context.platform.shell, context.view.pump,
+                                protectedFolders};
+  std::vector<AddonRemoval> removals;
+  // The add-on found first, then the same add-on in the browser's other profiles.
+  removals.push_back({addon, addon.path.empty() ? AddonRemovalResult::kNotRemovable
+                                                : RemoveOneAddon(services, addon)});
+  for (AddonRemoval& other :
+       RemoveAddon(services, context.state.addonList, addon.name, AddonFilter{addon.browser, std::nullopt})) {
+    if (!EqualsIgnoreCase(other.addon.path, addon.path)) removals.push_back(std::move(other));
+  }
+  bool allGone = true;
+  for (const AddonRemoval& removal : removals) {
+    if (removal.result == AddonRemovalResult::kRemoved || removal.result == AddonRemovalResult::kAlreadyGone) {
+      continue;
+    }
+    allGone = false;
+    const std::string why = removal.result == AddonRemovalResult::kNotRemovable ? "not removable" : "still there";
+    const std::string where = removal.addon.path.empty() ? std::string() : " " + removal.addon.path;
+    AddProgressLine(context, ": Cannot clean " + removal.addon.name + where + " (" + why + ")");
+  }
+  if (allGone) {
+    ++cleaned;
+    SetCaption(context.view.list1, row, "Clean");
+    AddProgressLine(context, ": Cleaned successfully " + addon.name);
+  } else {
+    ++failures;
+    SetCaption(context.view.list1, row, "Error");
+  }
+}
+
+void CleanFoundList(AppContext& context, int& failures) {
+  EngineState& state = context.state;
+  ListViewPort& list = context.view.list1;
+  int cleaned = 0;
+  std::optional<ProtectedFolders> protectedFolders;
+  // By index: the messages let run between records may touch the list.
+  for (int i = 0; i < state.foundList.Count(); ++i) {
+    context.view.pump.ProcessPendingMessages();
+    if (state.abortRequested || i >= state.foundList.Count()) break;
+    const std::string record = state.foundList[i];
+    const int row = FoundRecordRow(record);
+    if (!IsTicked(list, row)) continue;
+    if (std::optional<AddonTarget> addon = AddonOfFoundRecord(record)) {
+      if (!protectedFolders) protectedFolders = CollectProtectedFolders(context);
+      RemoveAddonFinding(context, *protectedFolders, row, *addon, cleaned, failures);
+      continue;
+    }
+    if (std::optional<RegistryFinding> finding = RegistryFindingOfRecord(record)) {
+      CleanRegistryEntry(context, row, finding->displayName, finding->entry, cleaned, failures);
+    }
+  }
+}
 
 Status RunClean(AppContext& context) {
   EngineState& state = context.state;
@@ -49,15 +127,17 @@ Status RunClean(AppContext& context) {
   state.abortRequested = false;
   int failures = 0;
 
-  for (int i = 0; i < state.foundFolders.Count(); ++i) {
-    if (ReportNotCleaned(context, state.foundFolders[i])) ++failures;
+  if (!state.foundFolders.Empty()) {
+    const ProtectedFolders protectedFolders = CollectProtectedFolders(context);
+    // A copy: the messages let run during a folder's disarm may touch the list.
+    const std::vector<std::string> folders = state.foundFolders.Lines();
+    for (const std::string& record : folders) {
+      const std::optional<FolderFinding> folder = FolderFindingOfRecord(record);
+      if (!folder || !IsTicked(view.list1, folder->row)) continue;
+      CleanFolder(context, protectedFolders, folder->row, folder->path, failures);
+    }
   }
-  // By index: the messages let run between lines may touch the list.
-  for (int i = 0; i < state.foundList.Count(); ++i) {
-    view.pump.ProcessPendingMessages();
-    if (state.abortRequested || i >= state.foundList.Count()) break;
-    if (ReportNotCleaned(context, state.foundList[i])) ++failures;
-  }
+  CleanFoundList(context, failures);
 
   if (failures == 0) {
     view.messageBox.Show("Done..", kApplicationTitle, MessageBoxButtons::kOk, MessageBoxIcon::kInformation);

@@ -20,6 +20,10 @@ class RegistryWin32 final : public Registry {
                  RegistryView view = RegistryView::kDefault) override;
   bool DeleteKeyTree(RegistryRoot root, std::string_view path,
                      RegistryView view = RegistryView::kDefault) override;
+  PlatformError TryDeleteKey(RegistryRoot root, std::string_view path,
+                             RegistryView view = RegistryView::kDefault) override;
+  PlatformError TryDeleteKeyTree(RegistryRoot root, std::string_view path,
+                                 RegistryView view = RegistryView::kDefault) override;
 };
 
 }  // namespace veltrane
