@@ -42,7 +42,7 @@ class ConsoleRun {
       : env_(environment),
         shell_(environment.platform.shell, environment.out),
         platform_{environment.platform.registry, environment.platform.files, environment.platform.system,
-                  environment.platform.clock, shell_},
+                  environment.platform.clock, shell_, environment.platform.processes},
         view_(environment.out, environment.interrupted, environment.milliseconds),
         state_(CreateEngineState()),
         context_{platform_, view_.view, *state_} {

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/system_info.h"
@@ -16,6 +17,7 @@ struct Platform {
   SystemInfo& system;
   Clock& clock;
   Shell& shell;
+  Processes& processes;
 };
 
 }  // namespace veltrane

@@ -2,8 +2,10 @@
 #include <memory>
 
 #include "contract/file_system_contract.h"
+#include "contract/processes_contract.h"
 #include "contract/registry_contract.h"
 #include "platform/win32/file_system_win32.h"
+#include "platform/win32/processes_win32.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/windows_win32.h"
 #include "platform/win32/wide_text_win32.h"
@@ -58,6 +60,22 @@ FileSystemScratch MakeWin32FileSystemScratch() {
   return FileSystemScratch{std::make_shared<FileSystemWin32>(), folder->Path(),
                            [folder]() mutable { folder.reset(); }};
 }
+
+// The helper program is built beside the test program.
+std::string BesideTestProgram(std::string_view name) {
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  return FromWide(path.substr(0, path.find_last_of(L'\\') + 1)) + std::string(name);
+}
+
+ProcessesScratch MakeWin32ProcessesScratch() {
+  return ProcessesScratch{std::make_shared<ProcessesWin32>(), BesideTestProgram("veltrane_test_helper.exe"),
+                          BesideTestProgram("no_such_program_here.exe"), nullptr};
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32, ProcessesContractTest,
+                         ::testing::Values(ProcessesContractFactory{"Win32", MakeWin32ProcessesScratch}),
+                         ProcessesContractName);
 
 INSTANTIATE_TEST_SUITE_P(Win32, RegistryContractTest,
                          ::testing::Values(RegistryContractFactory{"Win32", MakeWin32RegistryScratch}),

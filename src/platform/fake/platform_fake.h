@@ -1,10 +1,11 @@
-// FakePlatform: the five in-memory platform services bundled as a Platform.
+// FakePlatform: the six in-memory platform services bundled as a Platform.
 // Everything starts empty (only drive C: exists); CreateStandardFolders()
 // adds the folders that the system information names.
 #pragma once
 
 #include "platform/fake/clock_fake.h"
 #include "platform/fake/file_system_fake.h"
+#include "platform/fake/processes_fake.h"
 #include "platform/fake/registry_fake.h"
 #include "platform/fake/shell_fake.h"
 #include "platform/fake/system_info_fake.h"
@@ -29,9 +30,10 @@ class FakePlatform {
   FakeSystemInfo system;
   FakeClock clock;
   FakeShell shell{files};
+  FakeProcesses processes{&files};
 
  private:
-  Platform platform_{registry, files, system, clock, shell};
+  Platform platform_{registry, files, system, clock, shell, processes};
 };
 
 }  // namespace veltrane

@@ -2,6 +2,6 @@
 
 namespace veltrane {
 
-Platform Win32Platform::Get() { return Platform{registry_, files_, system_, clock_, shell_}; }
+Platform Win32Platform::Get() { return Platform{registry_, files_, system_, clock_, shell_, processes_}; }
 
 }  // namespace veltrane

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/win32/clock_win32.h"
 #include "platform/win32/file_system_win32.h"
+#include "platform/win32/processes_win32.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/shell_win32.h"
 #include "platform/win32/system_info_win32.h"
@@ -27,6 +28,7 @@ class Win32Platform {
   SystemInfoWin32 system_;
   ClockWin32 clock_;
   ShellWin32 shell_;
+  ProcessesWin32 processes_;
 };
 
 }  // namespace veltrane

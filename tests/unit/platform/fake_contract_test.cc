@@ -2,8 +2,10 @@
 #include <memory>
 
 #include "contract/file_system_contract.h"
+#include "contract/processes_contract.h"
 #include "contract/registry_contract.h"
 #include "platform/fake/file_system_fake.h"
+#include "platform/fake/processes_fake.h"
 #include "platform/fake/registry_fake.h"
 
 namespace veltrane {
@@ -29,6 +31,21 @@ FileSystemScratch MakeFakeFileSystemScratch() {
   files->AddFolder("C:\\Users\\User\\AppData\\Local\\Temp\\VeltraneContract");
   return FileSystemScratch{files, "C:\\Users\\User\\AppData\\Local\\Temp\\VeltraneContract", nullptr};
 }
+
+ProcessesScratch MakeFakeProcessesScratch() {
+  auto files = std::make_shared<FakeFileSystem>();
+  files->AddFile("C:\\Tests\\helper.exe", "MZ");
+  auto processes = std::shared_ptr<FakeProcesses>(new FakeProcesses(files.get()), [files](FakeProcesses* p) {
+    delete p;
+  });
+  processes->AddSystemProcesses();
+  processes->AddCurrentProcess("C:\\Tests\\veltrane_tests.exe");
+  return ProcessesScratch{processes, "C:\\Tests\\helper.exe", "C:\\Tests\\missing.exe", nullptr};
+}
+
+INSTANTIATE_TEST_SUITE_P(Fake, ProcessesContractTest,
+                         ::testing::Values(ProcessesContractFactory{"Fake", MakeFakeProcessesScratch}),
+                         ProcessesContractName);
 
 INSTANTIATE_TEST_SUITE_P(Fake, RegistryContractTest,
                          ::testing::Values(RegistryContractFactory{"Fake", MakeFakeRegistryScratch}),
