@@ -9,6 +9,8 @@
 #include "app/scan_log.h"
 #include "base/text.h"
 #include "removal/folder_removal.h"
+#include "tools/process_termination.h"
+#include "tools/startup_values.h"
 
 namespace veltrane {
 namespace {
@@ -29,8 +31,18 @@ void CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, 
                  int& failures) {
   ListViewPort& list = context.view.list1;
   SetCaption(list, row, "Cleaning");
-  DisarmServices services{context.platform.files, context.view.pump, context.view.sb1, context.state.shortcutMap,
-                          protectedFolders, nullptr, nullptr};
+  Platform& platform = context.platform;
+  // Ends the program's processes wherever they run from, but never this
+  // program's own nor one whose image lies in the Windows folder.
+  DisarmServices services{platform.files,
+                          context.view.pump,
+                          context.view.sb1,
+                          context.state.shortcutMap,
+                          protectedFolders,
+                          [&platform](const std::string& fileName, const std::string&) {
+                            TerminateByImageName(platform, fileName);
+                          },
+                          [&platform](const std::string& path) { RemoveStartupValuesFor(platform, path); }};
   DisarmFolder(services, path);
   const FolderRemovalResult result =
       RecycleFolder(context.platform.shell, context.platform.files, protectedFolders, path);

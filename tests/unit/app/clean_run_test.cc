@@ -235,5 +235,40 @@ TEST_F(CleanRunTest, AValueDataHitIsCutBackAndTheDefaultValueAloneIsTaken) {
   EXPECT_THAT(BoxTexts(), ElementsAre("Done, Cannot clean some object(s)"));
 }
 
+TEST_F(CleanRunTest, AFoldersProgramsAreEndedAndTheirStartupValuesAndShortcutsGoFirst) {
+  fake.files.AddFile("C:\\Program Files (x86)\\Veltrane\\RegBase.rgk",
+                     "2\r\n1\r\nSoftware\\Microsoft\\Windows\\CurrentVersion\\Run\r\nRun\r\n"
+                     "2\r\nSOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run\r\nRun 32\r\n");
+  fake.files.AddFile("C:\\Program Files\\SearchBar\\SETUP.EXE", "MZ");
+  fake.files.AddFile("C:\\Windows\\System32\\setup.exe", "MZ");
+  const uint32_t adware = fake.processes.AddProcess("C:\\Program Files\\SearchBar\\SETUP.EXE");
+  const uint32_t copy = fake.processes.AddProcess("C:\\Temp\\Setup.exe");
+  const uint32_t system = fake.processes.AddProcess("C:\\Windows\\System32\\setup.exe");
+  fake.processes.AddCurrentProcess("C:\\Program Files (x86)\\Veltrane\\setup.exe");
+  fake.registry.SetString(kHkcu, kRun, "Setup", "\"C:\\Program Files\\SearchBar\\SETUP.EXE\" /run");
+  fake.registry.SetString(kHkcu, kRun, "", "c:\\program files\\searchbar\\setup.exe");
+  fake.registry.SetString(kHkcu, kRun, "Kept", "C:\\Windows\\System32\\setup.exe");
+  fake.registry.SetString(kHklm, "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run", "Setup",
+                          "C:\\Program Files\\SearchBar\\SETUP.EXE");
+  fake.shell.AddShortcut("C:\\Users\\User\\Desktop\\SearchBar.lnk", "C:\\Program Files\\SearchBar\\SETUP.EXE");
+  fake.shell.AddShortcut("C:\\Users\\User\\Desktop\\Setup.lnk", "C:\\Windows\\System32\\setup.exe");
+  Scan();
+  ASSERT_EQ(state.foundFolders.Count(), 1);
+
+  ASSERT_TRUE(RunClean(context).ok());
+
+  EXPECT_FALSE(fake.processes.IsRunning(adware));
+  EXPECT_FALSE(fake.processes.IsRunning(copy));  // the same program run from elsewhere
+  EXPECT_TRUE(fake.processes.IsRunning(system));
+  EXPECT_TRUE(fake.processes.IsRunning(fake.processes.CurrentProcessId()));
+  EXPECT_THAT(fake.registry.Values(kHkcu, kRun), ElementsAre("Kept"));
+  EXPECT_THAT(fake.registry.Values(kHklm, "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run"),
+              IsEmpty());
+  EXPECT_FALSE(fake.files.Exists("C:\\Users\\User\\Desktop\\SearchBar.lnk"));
+  EXPECT_TRUE(fake.files.Exists("C:\\Users\\User\\Desktop\\Setup.lnk"));
+  EXPECT_FALSE(fake.files.Exists("C:\\Program Files\\SearchBar"));
+  EXPECT_TRUE(fake.files.FileExists("C:\\Windows\\System32\\setup.exe"));
+}
+
 }  // namespace
 }  // namespace veltrane
