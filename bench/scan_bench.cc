@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/engine_state.h"
+#include "engine/app_context.h"
+#include "engine/engine_state.h"
 #include "platform/fake/platform_fake.h"
 #include "platform/fake/ui_fake.h"
 #include "scanners/folder_scan.h"
 #include "scanners/protected_folders.h"
 #include "scanners/registry_scan.h"
+#include "support/fake_main_view.h"
 
 namespace veltrane {
 namespace {

@@ -23,12 +23,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/engine_state.h"
 #include "app/scan_run.h"
 #include "base/text.h"
+#include "engine/app_context.h"
+#include "engine/engine_state.h"
 #include "platform/fake/platform_fake.h"
 #include "platform/fake/ui_fake.h"
+#include "support/fake_main_view.h"
 #include "support/sample_names.h"
 
 namespace veltrane {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/constants.h"
 #include "app/found_record_targets.h"
-#include "app/scan_log.h"
 #include "base/text.h"
+#include "engine/constants.h"
+#include "engine/scan_log.h"
 #include "removal/folder_removal.h"
 #include "tools/process_termination.h"
 #include "tools/startup_values.h"

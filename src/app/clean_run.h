@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/app_context.h"
 #include "base/result.h"
+#include "engine/app_context.h"
 #include "removal/addon_removal.h"
 #include "removal/registry_entry.h"
 #include "scanners/protected_folders.h"

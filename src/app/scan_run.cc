@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/clean_run.h"
-#include "app/constants.h"
-#include "app/folders.h"
 #include "app/os_name.h"
 #include "app/scan_date.h"
-#include "app/scan_log.h"
+#include "engine/constants.h"
+#include "engine/folders.h"
+#include "engine/scan_log.h"
 #include "scanners/browser_addons.h"
 #include "scanners/folder_scan.h"
 #include "scanners/installed_programs.h"

@@ -4,8 +4,8 @@
 // opens the log (or leaves that to the clean).
 #pragma once
 
-#include "app/app_context.h"
 #include "base/result.h"
+#include "engine/app_context.h"
 
 namespace veltrane {
 

@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
-#include "app/constants.h"
 #include "app/default_definitions.h"
-#include "app/folders.h"
+#include "engine/constants.h"
+#include "engine/folders.h"
 
 namespace veltrane {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/engine_state.h"
 #include "base/result.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "platform/ui.h"
 

@@ -4,15 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/engine_state.h"
+#include "app/pages/addons_page.h"
+#include "app/pages/programs_page.h"
 #include "app/scan_run.h"
 #include "app/startup.h"
 #include "base/text.h"
 #include "cli/console_shell.h"
 #include "cli/console_view.h"
-#include "scanners/browser_addons.h"
-#include "scanners/installed_programs.h"
+#include "engine/app_context.h"
+#include "engine/engine_state.h"
 
 namespace veltrane {
 namespace {

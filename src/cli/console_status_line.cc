@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/constants.h"
+#include "engine/constants.h"
 
 namespace veltrane {
 

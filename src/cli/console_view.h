@@ -7,13 +7,13 @@
 #include <functional>
 #include <utility>
 
-#include "app/main_view.h"
 #include "cli/console_controls.h"
 #include "cli/console_list_view.h"
 #include "cli/console_message_box.h"
 #include "cli/console_message_pump.h"
 #include "cli/console_output.h"
 #include "cli/console_status_line.h"
+#include "engine/main_view.h"
 
 namespace veltrane {
 

@@ -13,8 +13,8 @@
 #endif
 
 #include "base/bit_count.h"
+#include "base/fields.h"
 #include "base/text.h"
-#include "definitions/fields.h"
 
 // How the one pass finds what the rules find by trying every tag at every
 // start position.

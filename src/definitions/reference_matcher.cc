@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/fields.h"
 #include "base/text.h"
-#include "definitions/fields.h"
 
 namespace veltrane::reference {
 namespace {

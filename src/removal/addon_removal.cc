@@ -1,7 +1,7 @@
 #include "removal/addon_removal.h"
 
 #include "base/text.h"
-#include "definitions/fields.h"
+#include "base/fields.h"
 #include "removal/folder_removal.h"
 
 namespace veltrane {

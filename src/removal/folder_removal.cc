@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "definitions/fields.h"
+#include "base/fields.h"
 
 namespace veltrane {
 namespace {

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/constants.h"
-#include "app/folders.h"
-#include "app/scan_log.h"
+#include "base/fields.h"
 #include "base/text.h"
-#include "definitions/fields.h"
+#include "engine/folders.h"
+#include "engine/scan_log.h"
 #include "platform/system_info.h"
 
 namespace veltrane {
@@ -360,24 +359,13 @@ void CheckAddons(AppContext& context) {
   }
 }
 
-void RefreshAddons(AppContext& context) {
+std::vector<ScoredAddon> CollectScoredAddons(AppContext& context, AddonScoring scoring) {
   const FoundTextsByLine found = Collect(context);
-  ListViewPort& rows = context.view.badoList;
-  rows.Clear();
-
-  // A copy: the pump below may run another refresh that rebuilds AddonList.
-  const std::vector<std::string> lines = context.state.addonList.Lines();
-  for (const std::string& line : lines) {
-    context.view.pump.ProcessPendingMessages();
-    const std::string status = Score(context.state.definitions, found, line, AddonScoring::kPage);
-    const int row = rows.AddRow(AddonName(line));
-    rows.SetSubItem(row, 1, SplitField(line, 1, U';'));
-    rows.SetSubItem(row, 2, SplitField(line, 3, U';'));
-    rows.SetSubItem(row, 3, status);
+  std::vector<ScoredAddon> scored;
+  for (const std::string& line : context.state.addonList.Lines()) {
+    scored.push_back(ScoredAddon{line, Score(context.state.definitions, found, line, scoring)});
   }
-
-  context.view.label70.SetText("Browser Add-ons (" + std::to_string(lines.size()) + ")");
-  context.view.sb1.SetText(kApplicationTitle);
+  return scored;
 }
 
 }  // namespace veltrane

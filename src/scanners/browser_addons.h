@@ -3,15 +3,16 @@
 // description files as plain text. They are kept in AddonList, one line each:
 //   Chrome:  name + "=;Chrome;" + folder + ";" + date + ";" + address + ";dir;"
 //   Firefox: name + "=;Firefox;" + file + ";" + date + ";" + address + ";file;"
-// The add-ons page shows them with a status; the scan's add-on check turns
+// The add-ons page (app/pages) shows them with a status; the scan's add-on check turns
 // every suspicious one into a detection.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/app_context.h"
 #include "definitions/definitions.h"
+#include "engine/app_context.h"
 
 namespace veltrane {
 
@@ -52,7 +53,13 @@ std::string AddonName(std::string_view addonLine);
 // it and the page score each add-on on its name and address as found.
 void CheckAddons(AppContext& context);
 
-// Rebuilds the add-ons page (badoList and its title label).
-void RefreshAddons(AppContext& context);
+// An AddonList line and its status.
+struct ScoredAddon {
+  std::string line;
+  std::string status;
+};
+// Collects the add-ons (as CollectAddons) and scores each line, in AddonList
+// order, on its name and address as found.
+std::vector<ScoredAddon> CollectScoredAddons(AppContext& context, AddonScoring scoring);
 
 }  // namespace veltrane

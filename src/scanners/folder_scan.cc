@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scan_log.h"
 #include "base/text.h"
+#include "engine/scan_log.h"
 
 namespace veltrane {
 namespace {

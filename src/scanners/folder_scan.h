@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "app/app_context.h"
+#include "engine/app_context.h"
 #include "scanners/protected_folders.h"
 
 namespace veltrane {

@@ -1,13 +1,10 @@
 #include "scanners/installed_programs.h"
 
 #include <string>
-
-#include "app/constants.h"
+#include <vector>
 
 namespace veltrane {
 namespace {
-
-constexpr int kStatusSubItem = 3;
 
 std::string ReadText(RegistryKey& key, std::string_view name) {
   // A value of another type counts as missing.
@@ -50,37 +47,6 @@ void ReadUninstallKey(AppContext& context, RegistryRoot root, std::string_view b
 
     if (!program.DisplayName.empty()) context.state.programList.Add(std::move(program));
   }
-}
-
-void RefreshPrograms(AppContext& context) {
-  context.state.programList.Clear();
-  ReadUninstallKey(context, RegistryRoot::kLocalMachine, kUninstallKeyWow64, RegistryView::k32, false);
-  ReadUninstallKey(context, RegistryRoot::kLocalMachine, kUninstallKey, RegistryView::k64, false);
-
-  ListViewPort& rows = context.view.programsLV;
-  rows.BeginUpdate();
-  rows.Clear();
-  for (const TMyPUninstall& program : context.state.programList) {
-    if (program.DisplayName.empty()) continue;
-    const int row = rows.AddRow(program.DisplayName);
-    rows.SetSubItem(row, 1, program.Publisher);
-    rows.SetSubItem(row, 2, program.DisplayVersion);
-    rows.SetSubItem(row, 3, program.Status);
-  }
-  rows.EndUpdate();
-
-  context.view.label84.SetText("Programs And Features (" + std::to_string(context.state.programList.Count()) +
-                               ")");
-  context.view.sb1.SetText(kApplicationTitle);
-}
-
-bool IsHighlightedStatus(std::string_view status) {
-  return status.find("ADW.") != std::string_view::npos || status.find("Riskware") != std::string_view::npos;
-}
-
-bool IsHighlightedRow(ListViewPort& list, int row) {
-  if (list.SubItemCount(row) < kStatusSubItem) return false;
-  return IsHighlightedStatus(list.SubItem(row, kStatusSubItem));
 }
 
 }  // namespace veltrane

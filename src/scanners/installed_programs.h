@@ -1,11 +1,11 @@
 // The installed programs: the machine-wide uninstall entries, kept in
-// ProgramList and shown on the programs page. Programs are not detections:
-// nothing here touches FoundList, List1, ScanLog or the counters.
+// ProgramList (the programs page in app/pages shows them). Programs are not
+// detections: nothing here touches FoundList, List1, ScanLog or the counters.
 #pragma once
 
 #include <string_view>
 
-#include "app/app_context.h"
+#include "engine/app_context.h"
 #include "platform/registry.h"
 
 namespace veltrane {
@@ -17,10 +17,6 @@ inline constexpr std::string_view kUninstallKeyWow64 =
     "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 inline constexpr std::string_view kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-// The background of a highlighted row of programsLV and badoList
-// (0x00BBGGRR); the lists' own background is 0x757575.
-inline constexpr unsigned kHighlightedRowColour = 0x808080;
-
 // Adds the programs below basePath to ProgramList (which it does not
 // clear). A key without a DisplayName, or one whose name is already listed
 // (ignoring case), is passed over. With honourAbort the walk stops when
@@ -28,16 +24,5 @@ inline constexpr unsigned kHighlightedRowColour = 0x808080;
 // flag left over from an aborted scan does not empty the page.
 void ReadUninstallKey(AppContext& context, RegistryRoot root, std::string_view basePath, RegistryView view,
                       bool honourAbort);
-
-// Rebuilds ProgramList from both uninstall keys and refills programsLV and
-// its title label.
-void RefreshPrograms(AppContext& context);
-
-// The row-colour rule of programsLV and badoList: a row is painted grey when
-// its "Status" text contains "ADW." or "Riskware" (case-sensitive).
-bool IsHighlightedStatus(std::string_view status);
-// The same rule for a row of either list: the "Status" column is sub-item 3
-// of both; a row without it keeps the list's colours.
-bool IsHighlightedRow(ListViewPort& list, int row);
 
 }  // namespace veltrane

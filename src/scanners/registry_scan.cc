@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/scan_log.h"
+#include "engine/scan_log.h"
 
 namespace veltrane {
 namespace {

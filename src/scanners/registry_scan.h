@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_context.h"
+#include "engine/app_context.h"
 #include "platform/registry.h"
 
 namespace veltrane {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/folders.h"
 #include "base/text.h"
+#include "engine/folders.h"
 #include "platform/system_info.h"
 
 namespace veltrane {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_context.h"
+#include "engine/app_context.h"
 #include "platform/shell.h"
 
 namespace veltrane {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/folders.h"
 #include "app/os_name.h"
 #include "app/scan_date.h"
 #include "base/text.h"
+#include "engine/folders.h"
 #include "platform/win32/win32_platform.h"
 #include "scratch_win32.h"
 

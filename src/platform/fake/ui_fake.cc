@@ -59,10 +59,4 @@ void FakeMessagePump::ProcessPendingMessages() {
   if (hook_) hook_(calls_);
 }
 
-// --- FakeMainView ---
-
-FakeMainView::FakeMainView()
-    : view_{list1,  label2,     label6,  label7,   label17,  button1,    button2,
-            sb1,    programsLV, label84, badoList, label70, messageBox, pump} {}
-
 }  // namespace veltrane

@@ -1,5 +1,4 @@
-// In-memory window controls for tests, and FakeMainView, which owns one of
-// each for every member of MainView.
+// In-memory window controls for tests and benchmarks.
 #pragma once
 
 #include <deque>
@@ -8,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/main_view.h"
 #include "platform/memory_list_view.h"
 #include "platform/ui.h"
 
@@ -113,34 +111,6 @@ class FakeMessagePump : public MessagePump {
  private:
   std::function<void(int)> hook_;
   int calls_ = 0;
-};
-
-// One fake control per MainView member, with the same names.
-class FakeMainView {
- public:
-  FakeMainView();
-  FakeMainView(const FakeMainView&) = delete;
-  FakeMainView& operator=(const FakeMainView&) = delete;
-
-  MainView& view() { return view_; }
-
-  FakeListView list1;
-  FakeLabel label2;
-  FakeLabel label6;
-  FakeLabel label7;
-  FakeLabel label17;
-  FakeButton button1;
-  FakeButton button2;
-  FakeLabel sb1;
-  FakeListView programsLV;
-  FakeLabel label84;
-  FakeListView badoList;
-  FakeLabel label70;
-  FakeMessageBox messageBox;
-  FakeMessagePump pump;
-
- private:
-  MainView view_;
 };
 
 }  // namespace veltrane

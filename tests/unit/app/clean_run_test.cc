@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/constants.h"
+#include "engine/constants.h"
 #include "app/scan_run.h"
 #include "unit/scanners/scan_fixture.h"
 

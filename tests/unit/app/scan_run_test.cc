@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/constants.h"
+#include "engine/constants.h"
 #include "scanners/registry_scan.h"
 #include "unit/scanners/scan_fixture.h"
 

@@ -1,4 +1,5 @@
 #include "platform/fake/ui_fake.h"
+#include "support/fake_main_view.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/constants.h"
-#include "definitions/fields.h"
+#include "app/pages/addons_page.h"
+#include "base/fields.h"
+#include "engine/constants.h"
 #include "platform/fake/platform_fake.h"
 #include "platform/fake/ui_fake.h"
+#include "support/fake_main_view.h"
 #include "unit/scanners/stack_reach.h"
 #include "unit/scanners/walk_trace.h"
 

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/constants.h"
+#include "app/pages/highlighted_rows.h"
+#include "app/pages/programs_page.h"
+#include "engine/constants.h"
 #include "platform/fake/platform_fake.h"
 #include "platform/fake/ui_fake.h"
+#include "support/fake_main_view.h"
 
 namespace veltrane {
 namespace {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/engine_state.h"
+#include "engine/app_context.h"
+#include "engine/engine_state.h"
 #include "platform/fake/platform_fake.h"
 #include "platform/fake/ui_fake.h"
+#include "support/fake_main_view.h"
 
 namespace veltrane {
 

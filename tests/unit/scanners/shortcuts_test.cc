@@ -8,8 +8,9 @@
 
 #include "platform/fake/platform_fake.h"
 #include "platform/fake/ui_fake.h"
-#include "unit/scanners/walk_trace.h"
+#include "support/fake_main_view.h"
 #include "unit/scanners/stack_reach.h"
+#include "unit/scanners/walk_trace.h"
 
 namespace veltrane {
 namespace {

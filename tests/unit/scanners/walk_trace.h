@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_state.h"
+#include "engine/engine_state.h"
 #include "platform/fake/ui_fake.h"
+#include "support/fake_main_view.h"
 
 namespace veltrane {
 

@@ -1,4 +1,4 @@
-#include "app/remove_ticked_addons.h"
+#include "app/pages/addons_page.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

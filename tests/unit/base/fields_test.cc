@@ -1,4 +1,4 @@
-#include "definitions/fields.h"
+#include "base/fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/scan_log.h"
+#include "engine/scan_log.h"
 
-#include "app/folders.h"
+#include "engine/folders.h"
 
 namespace veltrane {
 

@@ -2,8 +2,8 @@
 // program's state.
 #pragma once
 
-#include "app/engine_state.h"
-#include "app/main_view.h"
+#include "engine/engine_state.h"
+#include "engine/main_view.h"
 #include "platform/platform.h"
 
 namespace veltrane {

@@ -1,4 +1,4 @@
-#include "scanners/program_list.h"
+#include "engine/program_list.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_context.h"
 #include "base/result.h"
+#include "engine/app_context.h"
 #include "platform/platform.h"
 
 namespace veltrane {

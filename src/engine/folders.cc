@@ -1,4 +1,4 @@
-#include "app/folders.h"
+#include "engine/folders.h"
 
 #include <initializer_list>
 

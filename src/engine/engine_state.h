@@ -7,7 +7,7 @@
 
 #include "base/string_list.h"
 #include "definitions/definitions.h"
-#include "scanners/program_list.h"
+#include "engine/program_list.h"
 
 namespace veltrane {
 
