@@ -45,6 +45,16 @@ enum class RegistryValueType : uint32_t {
 };
 
 
+// A value exactly as the registry holds it, for backups: its type number
+// (any, also ones not named above) and its bytes (text types as UTF-16 LE
+// with whatever terminator they were stored with).
+struct RawRegistryValue {
+  std::string name;  // "" for the default value
+  RegistryValueType type = RegistryValueType::kNone;
+  std::string bytes;
+  friend bool operator==(const RawRegistryValue&, const RawRegistryValue&) = default;
+};
+
 class RegistryKey {
  public:
   virtual ~RegistryKey() = default;
@@ -69,6 +79,19 @@ class RegistryKey {
   // kAccessDenied when the key was not opened for writing or the system
   // refused, kOther for any other failure. The value stays unless kNone.
   virtual PlatformError TryDeleteValue(std::string_view name) = 0;
+
+  // --- Raw access, for backups and their restore ---
+  // One value's type and bytes; nullopt when it is missing or unreadable.
+  virtual std::optional<RawRegistryValue> ReadRawValue(std::string_view name) = 0;
+  // Every value of the key with its type and bytes, in enumeration order;
+  // nullopt when the enumeration fails part way (a backup must not be taken
+  // from a partial list).
+  virtual std::optional<std::vector<RawRegistryValue>> ReadRawValues() = 0;
+  // Every subkey name; nullopt when the enumeration fails part way.
+  virtual std::optional<std::vector<std::string>> ReadSubkeyNames() = 0;
+  // Writes a value of any type with exactly these bytes; the key must be
+  // open with full access.
+  virtual bool WriteRawValue(std::string_view name, RegistryValueType type, std::string_view bytes) = 0;
 };
 
 class Registry {
@@ -101,7 +124,21 @@ class Registry {
                                      RegistryView view = RegistryView::kDefault) = 0;
   virtual PlatformError TryDeleteKeyTree(RegistryRoot root, std::string_view path,
                                          RegistryView view = RegistryView::kDefault) = 0;
+  // Where the key that path names in the view really lives, as a path below
+  // root in the 64-bit registry (the registry editor's names): on 64-bit
+  // Windows, a path of the 32-bit view that Windows redirects comes back
+  // under its "Wow6432Node" key; anything else comes back as given.
+  virtual std::string NativeKeyPath(RegistryRoot root, std::string_view path, RegistryView view) = 0;
 };
+
+// The path that a key of the 32-bit view has in the 64-bit registry on
+// 64-bit Windows: "SOFTWARE\x" of HKEY_LOCAL_MACHINE becomes
+// "SOFTWARE\Wow6432Node\x"; the COM class keys (CLSID, Interface, ...) of
+// HKEY_CLASSES_ROOT and of the "Software\Classes" keys of HKEY_CURRENT_USER
+// and HKEY_LOCAL_MACHINE go under the "Wow6432Node" key of their Classes
+// key. A path already under a "Wow6432Node" key, and every other path, stay
+// as given.
+std::string Wow64NativePath(RegistryRoot root, std::string_view path);
 
 // "HKEY_CURRENT_USER" etc., as written in logs and locations.
 std::string_view RootName(RegistryRoot root);

@@ -233,3 +233,82 @@ TEST_P(RegistryContractTest, CurrentUserIsTheSameInEveryView) {
 
 }  // namespace
 }  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+constexpr RegistryRoot kRawHkcu = RegistryRoot::kCurrentUser;
+
+TEST_P(RegistryContractTest, RawValuesOfEveryTypeRoundTripByteForByte) {
+  const std::string utf16Text("a\0\xFC\0\0\0", 6);  // "aü" with its terminator
+  const RawRegistryValue cases[] = {
+      {"", RegistryValueType::kString, utf16Text},
+      {"Unterminated", RegistryValueType::kString, std::string("x\0y\0", 4)},
+      {"Expand", RegistryValueType::kExpandString, std::string("%\0P\0%\0\0\0", 8)},
+      {"Multi", RegistryValueType::kMultiString, std::string("a\0\0\0b\0\0\0\0\0", 10)},
+      {"Binary", RegistryValueType::kBinary, std::string("\0\x01\0\xFF\0", 5)},
+      {"Empty binary", RegistryValueType::kBinary, ""},
+      {"Dword", RegistryValueType::kDword, std::string("\x78\x56\x34\x12", 4)},
+      {"Qword", RegistryValueType::kQword, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
+      {"None", RegistryValueType::kNone, std::string("\0\x02", 2)},
+      {"Odd type", static_cast<RegistryValueType>(0x20000), "abc"},
+      {"Name; -> = ]", RegistryValueType::kBinary, "z"},
+  };
+  {
+    auto key = registry().CreateKey(kRawHkcu, Path("Raw"));
+    ASSERT_NE(key, nullptr);
+    for (const auto& c : cases) ASSERT_TRUE(key->WriteRawValue(c.name, c.type, c.bytes)) << c.name;
+  }
+  auto key = registry().OpenKey(kRawHkcu, Path("Raw"), RegistryAccess::kRead);
+  ASSERT_NE(key, nullptr);
+  for (const auto& c : cases) {
+    EXPECT_EQ(key->ReadRawValue(c.name), c) << c.name;
+    EXPECT_EQ(key->ValueType(c.name), c.type) << c.name;
+  }
+  EXPECT_EQ(key->ReadString(""), "a\xC3\xBC");
+  EXPECT_EQ(key->ReadString("Unterminated"), "xy");
+  EXPECT_EQ(key->ReadRawValue("Absent"), std::nullopt);
+
+  const auto all = key->ReadRawValues();
+  ASSERT_TRUE(all.has_value());
+  ASSERT_EQ(all->size(), std::size(cases));
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::count(all->begin(), all->end(), c), 1) << c.name;
+  }
+}
+
+TEST_P(RegistryContractTest, TextValuesReadRawAsUtf16WithTheirTerminator) {
+  ASSERT_TRUE(scratch_.writeValue("Text", "S", RegistryValueType::kString, "\xE2\x82\xAC"));  // "€"
+  ASSERT_TRUE(scratch_.writeValue("Text", "M", RegistryValueType::kMultiString, std::string("a\0\0", 3)));
+  auto key = registry().OpenKey(kRawHkcu, Path("Text"), RegistryAccess::kRead);
+  ASSERT_NE(key, nullptr);
+  const auto text = key->ReadRawValue("S");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(text->type, RegistryValueType::kString);
+  EXPECT_EQ(text->bytes, std::string("\xAC\x20\0\0", 4));
+  const auto multi = key->ReadRawValue("M");
+  ASSERT_TRUE(multi.has_value());
+  EXPECT_EQ(multi->bytes, std::string("a\0\0\0\0\0\0\0", 8));  // "a", "", then the closing empty line
+}
+
+TEST_P(RegistryContractTest, RawWritesNeedFullAccessAndSubkeysListWhole) {
+  ASSERT_NE(registry().CreateKey(kRawHkcu, Path("Raw\\B")), nullptr);
+  ASSERT_NE(registry().CreateKey(kRawHkcu, Path("Raw\\a")), nullptr);
+  auto key = registry().OpenKey(kRawHkcu, Path("Raw"), RegistryAccess::kRead);
+  ASSERT_NE(key, nullptr);
+  EXPECT_FALSE(key->WriteRawValue("V", RegistryValueType::kBinary, "x"));
+  EXPECT_EQ(key->ReadRawValue("V"), std::nullopt);
+  EXPECT_EQ(key->ReadSubkeyNames(), (std::vector<std::string>{"a", "B"}));
+  const auto values = key->ReadRawValues();
+  ASSERT_TRUE(values.has_value());
+  EXPECT_TRUE(values->empty());
+}
+
+TEST_P(RegistryContractTest, CurrentUserKeysLiveWhereTheirPathSaysInEveryView) {
+  for (const auto view : {RegistryView::kDefault, RegistryView::k32, RegistryView::k64}) {
+    EXPECT_EQ(registry().NativeKeyPath(kRawHkcu, Path("Any\\Where"), view), Path("Any\\Where"));
+  }
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "base/utf16.h"
 #include "platform/fake/fake_names.h"
 
 namespace veltrane {
@@ -12,6 +13,17 @@ struct FakeRegistry::Node {
     std::string name;
     RegistryValueType type = RegistryValueType::kNone;
     std::string data;
+    // The exact bytes of a value written raw, kept so that a read gives
+    // them back even where the text above cannot (no terminator, odd size).
+    std::optional<std::string> raw;
+
+    std::string RawBytes() const {
+      if (raw) return *raw;
+      const bool text = type == RegistryValueType::kString || type == RegistryValueType::kExpandString ||
+                        type == RegistryValueType::kMultiString;
+      // Stored as Windows stores text written with its terminator.
+      return text ? Utf8ToUtf16Le(data) + std::string(2, '\0') : data;
+    }
   };
 
   std::string name;
@@ -60,9 +72,10 @@ struct FakeRegistry::Node {
     if (Value* value = FindValue(valueName)) {
       value->type = type;
       value->data = std::string(data);
+      value->raw.reset();
       return;
     }
-    values.push_back(Value{std::string(valueName), type, std::string(data)});
+    values.push_back(Value{std::string(valueName), type, std::string(data), std::nullopt});
   }
 
   void MarkDeleted() {
@@ -160,7 +173,50 @@ class FakeRegistryKey : public RegistryKey {
     return PlatformError::kNone;
   }
 
+  std::optional<RawRegistryValue> ReadRawValue(std::string_view name) override {
+    if (node_->deleted) return std::nullopt;
+    const auto* value = node_->FindValue(name);
+    if (value == nullptr) return std::nullopt;
+    return RawRegistryValue{value->name, value->type, value->RawBytes()};
+  }
+
+  std::optional<std::vector<RawRegistryValue>> ReadRawValues() override {
+    std::vector<RawRegistryValue> values;
+    if (node_->deleted) return values;
+    for (const auto& value : node_->values) values.push_back({value.name, value.type, value.RawBytes()});
+    if (IsLimited(values.size(), registry_->valueEnumerationLimit_)) return std::nullopt;
+    return values;
+  }
+
+  std::optional<std::vector<std::string>> ReadSubkeyNames() override {
+    std::vector<std::string> names;
+    if (node_->deleted) return names;
+    for (const auto& subkey : node_->subkeys) names.push_back(subkey->name);
+    if (IsLimited(names.size(), registry_->subkeyEnumerationLimit_)) return std::nullopt;
+    return names;
+  }
+
+  bool WriteRawValue(std::string_view name, RegistryValueType type, std::string_view bytes) override {
+    if (node_->deleted || access_ != RegistryAccess::kFullAccess) return false;
+    std::string data(bytes);
+    if (type == RegistryValueType::kString || type == RegistryValueType::kExpandString ||
+        type == RegistryValueType::kMultiString) {
+      data = Utf16LeToUtf8(bytes);
+      if (!data.empty() && data.back() == '\0') data.pop_back();
+    }
+    node_->SetValue(name, type, data);
+    node_->FindValue(name)->raw = std::string(bytes);
+    return true;
+  }
+
  private:
+  // True when an injected enumeration fault would end a list of this size.
+  bool IsLimited(size_t size, const std::map<FakeRegistry::FaultKey, size_t>& limits) const {
+    if (limits.empty()) return false;
+    auto it = limits.find(FakeRegistry::MakeFaultKey(root_, storedPath_));
+    return it != limits.end() && size > it->second;
+  }
+
   void Truncate(std::vector<std::string>& names,
                 const std::map<FakeRegistry::FaultKey, size_t>& limits) const {
     if (limits.empty()) return;
@@ -301,6 +357,10 @@ std::unique_ptr<RegistryKey> FakeRegistry::CreateKey(RegistryRoot root, std::str
 
 bool FakeRegistry::DeleteKey(RegistryRoot root, std::string_view path, RegistryView view) {
   return TryDeleteKey(root, path, view) == PlatformError::kNone;
+}
+
+std::string FakeRegistry::NativeKeyPath(RegistryRoot root, std::string_view path, RegistryView view) {
+  return RedirectedPath(root, path, view);
 }
 
 bool FakeRegistry::DeleteKeyTree(RegistryRoot root, std::string_view path, RegistryView view) {

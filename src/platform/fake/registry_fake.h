@@ -11,6 +11,10 @@
 // 64-bit process). SetSingleView(true) models 32-bit Windows, where both
 // views are the one registry. Other roots are never redirected.
 //
+// Raw values: a value written with WriteRawValue reads back with exactly its
+// bytes; one set as text reads as UTF-16 LE with one terminating NUL (what
+// Windows stores for text written with its terminator).
+//
 // Handles: a key opened for reading cannot write or delete values (as with
 // KEY_READ). A handle whose key was deleted meanwhile reads nothing and
 // writes nothing.
@@ -57,6 +61,9 @@ class FakeRegistry : public Registry {
                              RegistryView view = RegistryView::kDefault) override;
   PlatformError TryDeleteKeyTree(RegistryRoot root, std::string_view path,
                                  RegistryView view = RegistryView::kDefault) override;
+  // The stored path (RedirectedPath): the fake keeps the 32-bit view under
+  // "SOFTWARE\Wow6432Node" as 64-bit Windows does.
+  std::string NativeKeyPath(RegistryRoot root, std::string_view path, RegistryView view) override;
 
   // --- Views ---
   // The view that kDefault stands for: k64 (64-bit process, the default) or

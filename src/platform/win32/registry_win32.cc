@@ -2,6 +2,8 @@
 
 #include "platform/win32/windows_win32.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/win32/unique_handle_win32.h"
@@ -152,9 +154,92 @@ class RegistryKeyWin32 final : public RegistryKey {
     return ToPlatformError(status);
   }
 
+  std::optional<RawRegistryValue> ReadRawValue(std::string_view name) override {
+    std::wstring wideName;
+    if (!ToName(name, &wideName)) return std::nullopt;
+    return ReadRaw(wideName, std::string(name));
+  }
+
+  std::optional<std::vector<RawRegistryValue>> ReadRawValues() override {
+    // Names first, then each value by name: the data buffer then fits the
+    // one value, and a value that grows meanwhile is asked again.
+    std::vector<std::wstring> names;
+    std::wstring buffer(kMaxNameLength, L'\0');
+    for (DWORD index = 0;; ++index) {
+      DWORD length = kMaxNameLength;
+      const LSTATUS status =
+          RegEnumValueW(key_.Get(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+      if (status == ERROR_NO_MORE_ITEMS) break;
+      if (status != ERROR_SUCCESS) return std::nullopt;
+      names.emplace_back(buffer.data(), length);
+    }
+    std::vector<RawRegistryValue> values;
+    values.reserve(names.size());
+    for (const std::wstring& wideName : names) {
+      std::optional<RawRegistryValue> value = ReadRaw(wideName, FromWide(wideName));
+      if (!value) return std::nullopt;
+      values.push_back(std::move(*value));
+    }
+    return values;
+  }
+
+  std::optional<std::vector<std::string>> ReadSubkeyNames() override {
+    std::vector<std::string> names;
+    std::wstring buffer(kMaxNameLength, L'\0');
+    for (DWORD index = 0;; ++index) {
+      DWORD length = kMaxNameLength;
+      const LSTATUS status =
+          RegEnumKeyExW(key_.Get(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+      if (status == ERROR_NO_MORE_ITEMS) break;
+      if (status != ERROR_SUCCESS) return std::nullopt;
+      names.push_back(FromWide(std::wstring_view(buffer.data(), length)));
+    }
+    return names;
+  }
+
+  bool WriteRawValue(std::string_view name, RegistryValueType type, std::string_view bytes) override {
+    std::wstring wideName;
+    if (!ToName(name, &wideName) || bytes.size() > MAXDWORD) return false;
+    return RegSetValueExW(key_.Get(), wideName.c_str(), 0, static_cast<DWORD>(type),
+                          reinterpret_cast<const BYTE*>(bytes.data()),
+                          static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+  }
+
  private:
+  std::optional<RawRegistryValue> ReadRaw(const std::wstring& wideName, std::string name) {
+    DWORD type = 0;
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key_.Get(), wideName.c_str(), nullptr, &type, nullptr, &size);
+    // The value may grow between the size query and the read: ask again.
+    for (int attempt = 0; attempt < 8 && status == ERROR_SUCCESS; ++attempt) {
+      std::string bytes(size, '\0');
+      DWORD bufferSize = size;
+      status = RegQueryValueExW(key_.Get(), wideName.c_str(), nullptr, &type,
+                                reinterpret_cast<BYTE*>(bytes.data()), &bufferSize);
+      if (status == ERROR_MORE_DATA) {
+        size = bufferSize;
+        status = ERROR_SUCCESS;
+        continue;
+      }
+      if (status != ERROR_SUCCESS) break;
+      bytes.resize(bufferSize);
+      return RawRegistryValue{std::move(name), static_cast<RegistryValueType>(type), std::move(bytes)};
+    }
+    return std::nullopt;
+  }
+
   UniqueRegistryKey key_;
 };
+
+// True for a 64-bit process, and for a 32-bit one on 64-bit Windows.
+bool IsWindows64Bit() {
+  if constexpr (sizeof(void*) == 8) {
+    return true;
+  } else {
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+  }
+}
 
 }  // namespace
 
@@ -193,6 +278,13 @@ std::unique_ptr<RegistryKey> RegistryWin32::CreateKey(RegistryRoot root, std::st
 
 bool RegistryWin32::DeleteKey(RegistryRoot root, std::string_view path, RegistryView view) {
   return TryDeleteKey(root, path, view) == PlatformError::kNone;
+}
+
+std::string RegistryWin32::NativeKeyPath(RegistryRoot root, std::string_view path, RegistryView view) {
+  static const bool windows64 = IsWindows64Bit();
+  const bool view32 = view == RegistryView::k32 || (view == RegistryView::kDefault && sizeof(void*) == 4);
+  if (!windows64 || !view32) return std::string(path);
+  return Wow64NativePath(root, path);
 }
 
 bool RegistryWin32::DeleteKeyTree(RegistryRoot root, std::string_view path, RegistryView view) {

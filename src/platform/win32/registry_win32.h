@@ -24,6 +24,9 @@ class RegistryWin32 final : public Registry {
                              RegistryView view = RegistryView::kDefault) override;
   PlatformError TryDeleteKeyTree(RegistryRoot root, std::string_view path,
                                  RegistryView view = RegistryView::kDefault) override;
+  // By the rules of Wow64NativePath, on 64-bit Windows, for the 32-bit view
+  // (also the default view of a 32-bit build).
+  std::string NativeKeyPath(RegistryRoot root, std::string_view path, RegistryView view) override;
 };
 
 }  // namespace veltrane
