@@ -7,6 +7,7 @@
 #include "app/found_record_targets.h"
 #include "base/text.h"
 #include "engine/constants.h"
+#include "engine/folders.h"
 #include "engine/scan_log.h"
 #include "removal/folder_removal.h"
 #include "tools/process_termination.h"
@@ -57,11 +58,11 @@ void CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, 
 }
 
 void CleanRegistryEntry(AppContext& context, int row, const std::string& displayName, const RegistryEntry& entry,
-                        int& cleaned, int& failures) {
+                        int& cleaned, int& failures, CleanBackup* backup) {
   ListViewPort& list = context.view.list1;
   context.view.sb1.SetText("Cleaning...");
   SetCaption(list, row, "Cleaning...");
-  const int code = DeleteRegistryEntry(context.platform.registry, context.state.definitions, entry);
+  const int code = DeleteRegistryEntry(context.platform.registry, context.state.definitions, entry, backup);
   const std::string key = std::string(RootName(entry.root)) + "\\" + entry.keyPath;
   if (IsCleanedResult(code)) {
     ++cleaned;
@@ -75,9 +76,9 @@ void CleanRegistryEntry(AppContext& context, int row, const std::string& display
 }
 
 void RemoveAddonFinding(AppContext& context, const ProtectedFolders& protectedFolders, int row,
-                        const AddonTarget& addon, int& cleaned, int& failures) {
+                        const AddonTarget& addon, int& cleaned, int& failures, CleanBackup* backup) {
   AddonRemovalServices services{context.platform.files, context.platform.shell, context.view.pump,
-                                protectedFolders};
+                                protectedFolders, backup};
   std::vector<AddonRemoval> removals;
   // The add-on found first, then the same add-on in the browser's other profiles.
   removals.push_back({addon, addon.path.empty() ? AddonRemovalResult::kNotRemovable
@@ -106,7 +107,7 @@ void RemoveAddonFinding(AppContext& context, const ProtectedFolders& protectedFo
   }
 }
 
-void CleanFoundList(AppContext& context, int& failures) {
+void CleanFoundList(AppContext& context, int& failures, CleanBackup* backup) {
   EngineState& state = context.state;
   ListViewPort& list = context.view.list1;
   int cleaned = 0;
@@ -120,11 +121,11 @@ void CleanFoundList(AppContext& context, int& failures) {
     if (!IsTicked(list, row)) continue;
     if (std::optional<AddonTarget> addon = AddonOfFoundRecord(record)) {
       if (!protectedFolders) protectedFolders = CollectProtectedFolders(context);
-      RemoveAddonFinding(context, *protectedFolders, row, *addon, cleaned, failures);
+      RemoveAddonFinding(context, *protectedFolders, row, *addon, cleaned, failures, backup);
       continue;
     }
     if (std::optional<RegistryFinding> finding = RegistryFindingOfRecord(record)) {
-      CleanRegistryEntry(context, row, finding->displayName, finding->entry, cleaned, failures);
+      CleanRegistryEntry(context, row, finding->displayName, finding->entry, cleaned, failures, backup);
     }
   }
 }
@@ -149,7 +150,14 @@ Status RunClean(AppContext& context) {
       CleanFolder(context, protectedFolders, folder->row, folder->path, failures);
     }
   }
-  CleanFoundList(context, failures);
+  // Without a settings folder no backup can be written, and so nothing is
+  // deleted: a folder name that cannot be created stands in for it.
+  const Result<std::string> settings = SettingsFolder(context.platform);
+  CleanBackup backup(context.platform.registry, context.platform.files, context.platform.clock,
+                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
+  backup.Begin();
+  CleanFoundList(context, failures, &backup);
+  if (!backup.FilePath().empty()) AddProgressLine(context, ": " + BackupLogText(backup.FilePath()));
 
   if (failures == 0) {
     view.messageBox.Show("Done..", kApplicationTitle, MessageBoxButtons::kOk, MessageBoxIcon::kInformation);

@@ -38,6 +38,10 @@ std::optional<AddonTarget> AddonTargetOfLine(std::string_view line) {
 
 AddonRemovalResult RemoveOneAddon(AddonRemovalServices& services, const AddonTarget& addon) {
   if (!addon.isFile) {
+    if (services.backup != nullptr && IsRemovableFolderPath(addon.path, services.protectedFolders) &&
+        !services.backup->SaveFolder(addon.path)) {
+      return AddonRemovalResult::kFailed;
+    }
     switch (RecycleFolder(services.shell, services.files, services.protectedFolders, addon.path)) {
       case FolderRemovalResult::kRecycled: break;
       case FolderRemovalResult::kAlreadyGone: return AddonRemovalResult::kAlreadyGone;
@@ -47,6 +51,9 @@ AddonRemovalResult RemoveOneAddon(AddonRemovalServices& services, const AddonTar
     return services.files.Attributes(addon.path) ? AddonRemovalResult::kFailed : AddonRemovalResult::kRemoved;
   }
   if (!IsFullFilePath(addon.path)) return AddonRemovalResult::kNotRemovable;
+  if (services.backup != nullptr && services.files.FileExists(addon.path) && !services.backup->SaveFile(addon.path)) {
+    return AddonRemovalResult::kFailed;
+  }
   switch (services.files.TryDeleteFile(addon.path)) {
     case PlatformError::kNone: break;
     case PlatformError::kNotFound:

@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
+#include "removal/clean_backup.h"
 #include "scanners/protected_folders.h"
 
 namespace veltrane {
@@ -48,6 +49,9 @@ struct AddonRemovalServices {
   Shell& shell;
   MessagePump& pump;
   const ProtectedFolders& protectedFolders;
+  // When given, each add-on's file or folder is copied there first; an
+  // add-on whose copy fails is not removed (kFailed).
+  CleanBackup* backup = nullptr;
 };
 
 // Removes one add-on and checks that it is gone.

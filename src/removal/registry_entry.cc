@@ -7,7 +7,8 @@ namespace {
 
 using namespace registry_result;
 
-int DeleteKeyItself(Registry& registry, const RegistryEntry& entry) {
+int DeleteKeyItself(Registry& registry, const RegistryEntry& entry, CleanBackup* backup) {
+  if (backup != nullptr && !backup->SaveKeyTree(entry.root, entry.view, entry.keyPath)) return kNothingDone;
   switch (registry.TryDeleteKeyTree(entry.root, entry.keyPath, entry.view)) {
     case PlatformError::kNone: return kKeyDeleted;
     case PlatformError::kNotFound: return kKeyMissing;
@@ -46,7 +47,9 @@ std::unique_ptr<RegistryKey> OpenValueKey(Registry& registry, const RegistryEntr
   return nullptr;
 }
 
-int DeleteValue(RegistryKey& key, const std::string& name) {
+int DeleteValue(RegistryKey& key, const RegistryEntry& entry, CleanBackup* backup) {
+  const std::string& name = *entry.valueName;
+  if (backup != nullptr && !backup->SaveValue(entry.root, entry.view, entry.keyPath, name)) return kNothingDone;
   switch (key.TryDeleteValue(name)) {
     case PlatformError::kNone: return kValueDeleted;
     case PlatformError::kNotFound: return kValueMissing;
@@ -62,19 +65,24 @@ bool IsCleanedResult(int code) {
   return code == kValueDeleted || code == kValueMissing || code == kKeyMissing || code == kKeyDeleted;
 }
 
-int DeleteRegistryEntry(Registry& registry, const Definitions& definitions, const RegistryEntry& entry) {
+int DeleteRegistryEntry(Registry& registry, const Definitions& definitions, const RegistryEntry& entry,
+                        CleanBackup* backup) {
   if (entry.keyPath.empty()) return kNothingDone;
-  if (!entry.valueName) return DeleteKeyItself(registry, entry);
+  if (!entry.valueName) return DeleteKeyItself(registry, entry, backup);
 
   int code = kNothingDone;
   auto key = OpenValueKey(registry, entry, &code);
   if (key == nullptr) return code;
-  if (entry.kindText != kCutBackKind) return DeleteValue(*key, *entry.valueName);
+  if (entry.kindText != kCutBackKind) return DeleteValue(*key, entry, backup);
 
   const size_t quote = entry.data.find('"');
   if (quote == std::string::npos) return kNothingDone;
   const std::string head = entry.data.substr(0, quote);
-  if (!definitions.MatchTagWithExtension(head).empty()) return DeleteValue(*key, *entry.valueName);
+  if (!definitions.MatchTagWithExtension(head).empty()) return DeleteValue(*key, entry, backup);
+  if (backup != nullptr &&
+      !backup->SaveValueBeforeRewrite(entry.root, entry.view, entry.keyPath, *entry.valueName, head)) {
+    return kNothingDone;
+  }
   return key->WriteString(*entry.valueName, head) ? kValueDeleted : kValueNotDeleted;
 }
 

@@ -9,6 +9,7 @@
 
 #include "definitions/definitions.h"
 #include "platform/registry.h"
+#include "removal/clean_backup.h"
 
 namespace veltrane {
 
@@ -29,7 +30,7 @@ struct RegistryEntry {
 
 // The result codes of DeleteRegistryEntry.
 namespace registry_result {
-inline constexpr int kNothingDone = -1;    // no key path, cut back without a quote, or refused beforehand
+inline constexpr int kNothingDone = -1;    // no key path, cut back without a quote, or no backup
 inline constexpr int kValueNotDeleted = 0;  // the value is there but could not be deleted or rewritten
 inline constexpr int kValueDeleted = 1;     // deleted, or its data cut back
 inline constexpr int kValueMissing = 2;     // the key is there, the value is not
@@ -53,7 +54,9 @@ bool IsCleanedResult(int code);
 //   new REG_SZ data (1, or 0 when that fails). Data without a double quote
 //   is left alone (-1).
 // An empty key path is never acted on (-1): the values right under a root
-// stay.
-int DeleteRegistryEntry(Registry& registry, const Definitions& definitions, const RegistryEntry& entry);
+// stay. With a backup, the key or value is saved there first, as it is; when
+// that fails nothing is deleted or rewritten (-1).
+int DeleteRegistryEntry(Registry& registry, const Definitions& definitions, const RegistryEntry& entry,
+                        CleanBackup* backup = nullptr);
 
 }  // namespace veltrane

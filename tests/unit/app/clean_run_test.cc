@@ -17,9 +17,21 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr const char* kLogPath = "C:\\Users\\User\\AppData\\Roaming\\Orlenvik\\Veltrane\\Settings\\log.txt";
+constexpr const char* kBackup =
+    "C:\\Users\\User\\AppData\\Roaming\\Orlenvik\\Veltrane\\Settings\\Backups\\Clean 2026-12-09 23-55-48.reg";
 constexpr RegistryRoot kHkcu = RegistryRoot::kCurrentUser;
 constexpr RegistryRoot kHklm = RegistryRoot::kLocalMachine;
 constexpr const char* kRun = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// ASCII text as UTF-16LE bytes.
+std::string Utf16(std::string_view text) {
+  std::string bytes;
+  for (char c : text) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
 
 class CleanRunTest : public ::testing::Test, protected ScanFixture {
  protected:
@@ -99,7 +111,13 @@ TEST_F(CleanRunTest, TickedObjectsGoAndUntickedOnesAreNotTouched) {
                           ": Registry key cleaned successfully (PUP.toolbar) HKEY_CURRENT_USER\\"
                           "Software\\Classes\\Applications\\toolbar.exe",
                           ": Registry key cleaned successfully (PUP.searchbar) HKEY_CURRENT_USER\\" +
-                              std::string(kRun)));
+                              std::string(kRun),
+                          ": Backup of the removed entries: " + std::string(kBackup)));
+  // UTF-16, as the registry editor writes it: the deleted key and the value as it was.
+  const std::string backup = fake.files.ReadText(kBackup);
+  EXPECT_NE(backup.find(Utf16("[HKEY_CURRENT_USER\\Software\\Classes\\Applications\\toolbar.exe]")),
+            std::string::npos);
+  EXPECT_NE(backup.find(Utf16("\"SearchBar\"=")), std::string::npos);
   EXPECT_THAT(BoxTexts(), ElementsAre("Done.."));
   EXPECT_EQ(Boxes()[0].icon, MessageBoxIcon::kInformation);
   EXPECT_EQ(Boxes()[0].caption, kApplicationTitle);
@@ -190,7 +208,8 @@ TEST_F(CleanRunTest, RegistryErrorsAloneGiveTheErrorMessage) {
                                       ": Cannot clean registry key (PUP.toolbar) HKEY_CURRENT_USER\\"
                                       "Software\\Classes\\Applications\\toolbar.exe",
                                       ": Cannot clean registry key (PUP.searchbar) HKEY_CURRENT_USER\\" +
-                                          std::string(kRun)));
+                                          std::string(kRun),
+                                      ": Backup of the removed entries: " + std::string(kBackup)));
   EXPECT_TRUE(fake.registry.KeyExists(kHkcu, "Software\\Classes\\Applications\\toolbar.exe"));
   EXPECT_THAT(BoxTexts(), ElementsAre("Done, Cannot clean some object(s)"));
 }
@@ -268,6 +287,29 @@ TEST_F(CleanRunTest, AFoldersProgramsAreEndedAndTheirStartupValuesAndShortcutsGo
   EXPECT_TRUE(fake.files.Exists("C:\\Users\\User\\Desktop\\Setup.lnk"));
   EXPECT_FALSE(fake.files.Exists("C:\\Program Files\\SearchBar"));
   EXPECT_TRUE(fake.files.FileExists("C:\\Windows\\System32\\setup.exe"));
+}
+
+TEST_F(CleanRunTest, NothingIsDeletedWhoseBackupCannotBeWritten) {
+  const std::string profile = "C:\\Users\\User\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\p";
+  fake.registry.SetString(kHkcu, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData",
+                          "C:\\Users\\User\\AppData\\Roaming");
+  fake.files.AddFile(profile + "\\addons.json",
+                     "{\"addons\":[{\"id\":\"tb@x\",\"name\":\"Toolbar Deals\",\"type\":\"extension\","
+                     "\"sourceURI\":\"http://x.example/tb.xpi\"}]}");
+  fake.files.AddFile(profile + "\\extensions\\tb@x.xpi", "PK");
+  fake.registry.SetString(kHkcu, "Software\\Classes\\Applications\\toolbar.exe", "v", "x");
+  fake.registry.SetString(kHkcu, kRun, "SearchBar", "\"C:\\SearchBar\\sb.exe\" /s");
+  Scan();
+  ASSERT_EQ(window.list1.RowCount(), 3);
+  fake.files.FailCreateDirectory("C:\\Users\\User\\AppData\\Roaming\\Orlenvik\\Veltrane\\Settings\\Backups");
+
+  ASSERT_TRUE(RunClean(context).ok());
+
+  EXPECT_THAT(Captions(), ElementsAre("Error", "Error", "Error"));
+  EXPECT_TRUE(fake.registry.KeyExists(kHkcu, "Software\\Classes\\Applications\\toolbar.exe"));
+  EXPECT_EQ(fake.registry.StringValue(kHkcu, kRun, "SearchBar"), "\"C:\\SearchBar\\sb.exe\" /s");
+  EXPECT_EQ(fake.files.ReadText(profile + "\\extensions\\tb@x.xpi"), "PK");
+  EXPECT_THAT(BoxTexts(), ElementsAre("Done, Cannot clean some object(s)"));
 }
 
 }  // namespace
