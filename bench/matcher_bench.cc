@@ -41,7 +41,7 @@ struct Text {
 struct Setup {
   StringList tags{true, true};
   StringList exclusions{true, true};
-  std::unique_ptr<FastMatcher> fast;
+  std::unique_ptr<const FastMatcher> fast;
 };
 
 const std::vector<Text>& Corpus() {

@@ -142,7 +142,7 @@ Machine& TheMachine() {
   return *machine;
 }
 
-struct ScanResult {
+struct ScanFigures {
   std::vector<double> milliseconds;  // CPU time of each round's scan
   int checked = 0;
   int found = 0;
@@ -164,7 +164,7 @@ constexpr std::pair<const char*, Lists> kRuns[] = {
     {"exclusions, tags never found", Lists::kSpoiledTags},
     {"exclusions and 5000 tags", Lists::kExclusionsAndTags},
 };
-std::map<Lists, ScanResult> results;
+std::map<Lists, ScanFigures> results;
 
 // A list with a character no name holds appended to each entry: exclusions
 // that cost as many tests and skip no subtree, or tags (of eight letters
@@ -226,10 +226,10 @@ void Rounds(benchmark::State& state) {
       Run& run = *runs[lists];
       AppContext context{machine.fake.platform(), run.window.view(), run.engine};
       const std::clock_t started = std::clock();
-      const Status status = RunScan(context);
+      const ScanResult status = RunScan(context);
       const double milliseconds = 1e3 * static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
       if (!status.ok()) state.SkipWithError(status.error().c_str());
-      ScanResult& result = results[lists];
+      ScanFigures& result = results[lists];
       result.milliseconds.push_back(milliseconds);
       result.checked = run.engine.checkedCount;
       result.found = run.engine.foundCount;
@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
 
   std::printf("\nCPU time of one scan (the fastest of %d)\n", kRounds);
   for (const auto& [name, lists] : kRuns) {
-    const ScanResult& result = results[lists];
+    const ScanFigures& result = results[lists];
     std::printf("  %-28s %6.0f ms  %d objects checked, %d found\n", name, result.Fastest(), result.checked,
                 result.found);
   }

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/found_record_targets.h"
 #include "base/text.h"
 #include "engine/constants.h"
 #include "engine/folders.h"
 #include "engine/scan_log.h"
+#include "removal/addon_removal.h"
 #include "removal/folder_removal.h"
+#include "removal/registry_entry.h"
 #include "tools/process_termination.h"
 #include "tools/startup_values.h"
 
@@ -26,13 +27,36 @@ ProtectedFolders CollectProtectedFolders(AppContext& context) {
   return ProtectedFolders::Collect(context.platform.system, context.platform.registry);
 }
 
+// The entry a registry finding names; nullopt for any other finding.
+std::optional<RegistryEntry> RegistryEntryOf(const Finding& finding) {
+  RegistryEntry entry;
+  entry.displayText = finding.caption;
+  entry.root = finding.root;
+  entry.view = finding.view;
+  entry.keyPath = finding.keyPath;
+  switch (finding.kind) {
+    case FindingKind::kRegistryKey: return entry;
+    case FindingKind::kRegistryValue:
+      entry.valueName = finding.valueName;
+      return entry;
+    case FindingKind::kRegistryData:
+      entry.valueName = finding.valueName;
+      entry.kindText = std::string(kCutBackKind);
+      entry.data = finding.valueData;
+      return entry;
+    case FindingKind::kFolder:
+    case FindingKind::kAddon: break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-void CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, int row, const std::string& path,
-                 int& failures) {
+bool CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, const Finding& folder) {
   ListViewPort& list = context.view.list1;
-  SetCaption(list, row, "Cleaning");
   Platform& platform = context.platform;
+  const std::string& path = folder.folderPath;
+  SetCaption(list, folder.row, "Cleaning");
   // Ends the program's processes wherever they run from, but never this
   // program's own nor one whose image lies in the Windows folder.
   DisarmServices services{platform.files,
@@ -43,40 +67,47 @@ void CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, 
                           [&platform](const std::string& fileName, const std::string&) {
                             TerminateByImageName(platform, fileName);
                           },
-                          [&platform](const std::string& path) { RemoveStartupValuesFor(platform, path); }};
+                          [&platform](const std::string& programPath) {
+                            RemoveStartupValuesFor(platform, programPath);
+                          }};
   DisarmFolder(services, path);
-  const FolderRemovalResult result =
-      RecycleFolder(context.platform.shell, context.platform.files, protectedFolders, path);
+  const FolderRemovalResult result = RecycleFolder(platform.shell, platform.files, protectedFolders, path);
   if (result == FolderRemovalResult::kRecycled || result == FolderRemovalResult::kAlreadyGone) {
-    SetCaption(list, row, "Clean");
+    SetCaption(list, folder.row, "Clean");
     AddProgressLine(context, ": " + path + "--> Clean");
-  } else {
-    SetCaption(list, row, "Error");
-    AddProgressLine(context, ": " + path + "--> Err");
-    ++failures;
+    return true;
   }
+  SetCaption(list, folder.row, "Error");
+  AddProgressLine(context, ": " + path + "--> Err");
+  return false;
 }
 
-void CleanRegistryEntry(AppContext& context, int row, const std::string& displayName, const RegistryEntry& entry,
-                        int& cleaned, int& failures, CleanBackup* backup) {
+bool CleanRegistryLine(AppContext& context, const Finding& finding, int& cleaned, int& failures,
+                       CleanBackup* backup) {
+  const std::optional<RegistryEntry> entry = RegistryEntryOf(finding);
+  if (!entry) return false;
   ListViewPort& list = context.view.list1;
   context.view.sb1.SetText("Cleaning...");
-  SetCaption(list, row, "Cleaning...");
-  const int code = DeleteRegistryEntry(context.platform.registry, context.state.definitions, entry, backup);
-  const std::string key = std::string(RootName(entry.root)) + "\\" + entry.keyPath;
+  SetCaption(list, finding.row, "Cleaning...");
+  const int code = DeleteRegistryEntry(context.platform.registry, context.state.definitions, *entry, backup);
+  // The log names the key only, never the value.
+  const std::string key = std::string(RootName(entry->root)) + "\\" + entry->keyPath;
   if (IsCleanedResult(code)) {
     ++cleaned;
-    SetCaption(list, row, "Clean");
-    AddProgressLine(context, ": Registry key cleaned successfully (" + displayName + ") " + key);
+    SetCaption(list, finding.row, "Clean");
+    AddProgressLine(context, ": Registry key cleaned successfully (" + finding.caption + ") " + key);
   } else {
     ++failures;
-    SetCaption(list, row, "Error");
-    AddProgressLine(context, ": Cannot clean registry key (" + displayName + ") " + key);
+    SetCaption(list, finding.row, "Error");
+    AddProgressLine(context, ": Cannot clean registry key (" + finding.caption + ") " + key);
   }
+  return true;
 }
 
-void RemoveAddonFinding(AppContext& context, const ProtectedFolders& protectedFolders, int row,
-                        const AddonTarget& addon, int& cleaned, int& failures, CleanBackup* backup) {
+bool RemoveAddonLine(AppContext& context, const ProtectedFolders& protectedFolders, const Finding& finding,
+                     int& cleaned, int& failures, CleanBackup* backup) {
+  if (finding.kind != FindingKind::kAddon) return false;
+  const Addon& addon = finding.addon;
   AddonRemovalServices services{context.platform.files, context.platform.shell, context.view.pump,
                                 protectedFolders, backup};
   std::vector<AddonRemoval> removals;
@@ -99,38 +130,40 @@ void RemoveAddonFinding(AppContext& context, const ProtectedFolders& protectedFo
   }
   if (allGone) {
     ++cleaned;
-    SetCaption(context.view.list1, row, "Clean");
+    SetCaption(context.view.list1, finding.row, "Clean");
     AddProgressLine(context, ": Cleaned successfully " + addon.name);
   } else {
     ++failures;
-    SetCaption(context.view.list1, row, "Error");
+    SetCaption(context.view.list1, finding.row, "Error");
   }
+  return true;
 }
 
-void CleanFoundList(AppContext& context, int& failures, CleanBackup* backup) {
+void CleanFoundList(AppContext& context, CleanResult& result, CleanBackup* backup) {
   EngineState& state = context.state;
   ListViewPort& list = context.view.list1;
-  int cleaned = 0;
   std::optional<ProtectedFolders> protectedFolders;
-  // By index: the messages let run between records may touch the list.
+  // By index: the messages let run between findings may touch the list.
   for (int i = 0; i < state.foundList.Count(); ++i) {
     context.view.pump.ProcessPendingMessages();
-    if (state.abortRequested || i >= state.foundList.Count()) break;
-    const std::string record = state.foundList[i];
-    const int row = FoundRecordRow(record);
-    if (!IsTicked(list, row)) continue;
-    if (std::optional<AddonTarget> addon = AddonOfFoundRecord(record)) {
-      if (!protectedFolders) protectedFolders = CollectProtectedFolders(context);
-      RemoveAddonFinding(context, *protectedFolders, row, *addon, cleaned, failures, backup);
+    if (state.abortRequested || i >= state.foundList.Count()) {
+      for (int left = i; left < state.foundList.Count(); ++left) {
+        if (IsTicked(list, state.foundList[left].row)) ++result.notReached;
+      }
+      break;
+    }
+    const Finding finding = state.foundList[i];  // a copy: the list may change under it
+    if (!IsTicked(list, finding.row)) continue;
+    if (finding.kind == FindingKind::kAddon && !protectedFolders) protectedFolders = CollectProtectedFolders(context);
+    if (finding.kind == FindingKind::kAddon &&
+        RemoveAddonLine(context, *protectedFolders, finding, result.cleaned, result.failed, backup)) {
       continue;
     }
-    if (std::optional<RegistryFinding> finding = RegistryFindingOfRecord(record)) {
-      CleanRegistryEntry(context, row, finding->displayName, finding->entry, cleaned, failures, backup);
-    }
+    CleanRegistryLine(context, finding, result.cleaned, result.failed, backup);
   }
 }
 
-Status RunClean(AppContext& context) {
+CleanResult RunClean(AppContext& context) {
   EngineState& state = context.state;
   MainView& view = context.view;
   const bool outerClean = state.cleanRunning;
@@ -138,16 +171,19 @@ Status RunClean(AppContext& context) {
   AddProgressLine(context, ": Cleaning please wait...");
   view.label7.SetText("Cleaning...");
   state.abortRequested = false;
-  int failures = 0;
+  CleanResult result;
 
   if (!state.foundFolders.Empty()) {
     const ProtectedFolders protectedFolders = CollectProtectedFolders(context);
     // A copy: the messages let run during a folder's disarm may touch the list.
-    const std::vector<std::string> folders = state.foundFolders.Lines();
-    for (const std::string& record : folders) {
-      const std::optional<FolderFinding> folder = FolderFindingOfRecord(record);
-      if (!folder || !IsTicked(view.list1, folder->row)) continue;
-      CleanFolder(context, protectedFolders, folder->row, folder->path, failures);
+    const std::vector<Finding> folders(state.foundFolders.begin(), state.foundFolders.end());
+    for (const Finding& folder : folders) {
+      if (!IsTicked(view.list1, folder.row)) continue;
+      if (CleanFolder(context, protectedFolders, folder)) {
+        ++result.cleaned;
+      } else {
+        ++result.failed;
+      }
     }
   }
   // Without a settings folder no backup can be written, and so nothing is
@@ -156,19 +192,24 @@ Status RunClean(AppContext& context) {
   CleanBackup backup(context.platform.registry, context.platform.files, context.platform.clock,
                      settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
   backup.Begin();
-  CleanFoundList(context, failures, &backup);
+  CleanFoundList(context, result, &backup);
   if (!backup.FilePath().empty()) AddProgressLine(context, ": " + BackupLogText(backup.FilePath()));
 
-  if (failures == 0) {
+  if (result.failed == 0) {
     view.messageBox.Show("Done..", kApplicationTitle, MessageBoxButtons::kOk, MessageBoxIcon::kInformation);
   } else {
     view.messageBox.Show("Done, Cannot clean some object(s)", kApplicationTitle, MessageBoxButtons::kOk,
                          MessageBoxIcon::kError);
   }
   view.sb1.SetText("Done..");
-  Status saved = SaveAndOpenLog(context);
+  Result<std::string> saved = SaveAndOpenLog(context);
+  if (saved) {
+    result.logPath = saved.value();
+  } else {
+    result.status = Error{saved.error()};
+  }
   state.cleanRunning = outerClean;
-  return saved;
+  return result;
 }
 
 }  // namespace veltrane

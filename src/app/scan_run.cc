@@ -83,7 +83,7 @@ void ShowInformation(AppContext& context, const std::string& text) {
 
 }  // namespace
 
-Status ScanButtonClick(AppContext& context) {
+ScanResult ScanButtonClick(AppContext& context) {
   EngineState& state = context.state;
   MainView& view = context.view;
   if (state.scanRunning) {
@@ -96,10 +96,10 @@ Status ScanButtonClick(AppContext& context) {
       view.button1.SetCaption("Scan");
       state.scanRunning = false;
     }
-    return Status::Ok();
+    return ScanResult{};
   }
   // No scan inside an aborted scan that hasn't returned yet, or inside a clean.
-  if (state.scanActive || state.cleanRunning) return Status::Ok();
+  if (state.scanActive || state.cleanRunning) return ScanResult{};
 
   state.scanRunning = true;
   state.scanActive = true;
@@ -107,17 +107,19 @@ Status ScanButtonClick(AppContext& context) {
   view.sb1.SetText("Initializing...");
   view.button1.SetCaption("Abort");
   view.button2.SetEnabled(false);
-  Status status = RunScan(context);
+  ScanResult result = RunScan(context);
   state.scanActive = false;
   // A run that ended early on a failure mustn't leave the window saying that
   // a scan is running.
-  if (!status.ok()) ReturnToIdle(context);
-  return status;
+  if (!result.ok()) ReturnToIdle(context);
+  return result;
 }
 
-Status RunScan(AppContext& context) {
+ScanResult RunScan(AppContext& context) {
   EngineState& state = context.state;
   MainView& view = context.view;
+  ScanResult result;
+  result.started = true;
   state.scanLog.Clear();
   state.foundList.Clear();
   state.foundFolders.Clear();
@@ -132,6 +134,8 @@ Status RunScan(AppContext& context) {
   view.sb1.SetText("Scanning...");
 
   RunScanners(context);
+  result.found = state.foundCount;
+  result.aborted = state.abortRequested;
 
   const std::string count = std::to_string(state.foundCount);
   if (state.abortRequested) {
@@ -147,9 +151,14 @@ Status RunScan(AppContext& context) {
       if (answer == MessageBoxAnswer::kYes) {
         view.button2.SetEnabled(true);
         // The clean saves and opens the log itself.
-        if (Status cleaned = RunClean(context); !cleaned.ok()) return cleaned;
+        result.clean = RunClean(context);
+        result.logPath = result.clean->logPath;
+        if (!result.clean->ok()) {
+          result.status = result.clean->status;
+          return result;
+        }
         ReturnToIdle(context);
-        return Status::Ok();
+        return result;
       }
     }
   }
@@ -162,9 +171,15 @@ Status RunScan(AppContext& context) {
     if (state.abortRequested) ShowInformation(context, "Click on Uninstall button to remove located object(s)!");
   }
 
-  if (Status saved = SaveAndOpenLog(context); !saved.ok()) return saved;
+  Result<std::string> saved = SaveAndOpenLog(context);
+  if (!saved) {
+    result.status = Error{saved.error()};
+    return result;
+  }
+  result.logPath = saved.value();
+  result.aborted = state.abortRequested;
   ReturnToIdle(context);
-  return Status::Ok();
+  return result;
 }
 
 }  // namespace veltrane

@@ -4,7 +4,7 @@
 // opens the log (or leaves that to the clean).
 #pragma once
 
-#include "base/result.h"
+#include "app/run_result.h"
 #include "engine/app_context.h"
 
 namespace veltrane {
@@ -13,12 +13,14 @@ namespace veltrane {
 // confirmed abort returns the button and flags to idle at once and the
 // running scan winds down at its next check. A click while an aborted scan
 // is still unwinding or a clean runs is refused: nothing is asked and
-// nothing starts. Otherwise it starts RunScan and returns its result.
-Status ScanButtonClick(AppContext& context);
+// nothing starts (the result says it did not start). Otherwise it starts
+// RunScan and returns its result.
+ScanResult ScanButtonClick(AppContext& context);
 
 // The scan run itself; returns when every scanner has returned and the
-// outcome is reported. A failure to save the log ends the run there and is
-// returned (the caller shows it).
-Status RunScan(AppContext& context);
+// outcome is reported: what was found, the clean when the removal offer was
+// accepted, and the log's path. A failure to save the log ends the run there
+// and is returned (the caller shows it).
+ScanResult RunScan(AppContext& context);
 
 }  // namespace veltrane

@@ -97,34 +97,24 @@ class ConsoleRun {
 
   int Scan(MessageBoxAnswer removalAnswer) {
     view_.messageBox.SetQuestionAnswer(removalAnswer);
-    const Status status = ScanButtonClick(context_);
-    if (!status.ok()) {
-      ShowErrorBox(view_.messageBox, status.error());
+    const ScanResult result = ScanButtonClick(context_);
+    if (!result.ok()) {
+      ShowErrorBox(view_.messageBox, result.error());
       return kExitError;
     }
-    if (!PrintLog()) return kExitError;
+    if (!PrintLog(result.logPath)) return kExitError;
     if (interruptedOutsideScan_) return kExitError;
-    if (state_->foundCount < 1) return state_->abortRequested ? kExitError : kExitClean;
-    if (removalAnswer == MessageBoxAnswer::kNo) return kExitFound;
-    return AllTickedCleaned() ? kExitClean : kExitFound;
-  }
-
-  // The clean writes "Clean" over the caption of every row it removed.
-  bool AllTickedCleaned() {
-    if (view_.messageBox.WasShown("Done, Cannot clean some object(s)")) return false;
-    for (int row = 0; row < view_.list1.RowCount(); ++row) {
-      if (view_.list1.IsChecked(row) && view_.list1.Caption(row) != "Clean") return false;
-    }
-    return true;
+    if (result.found < 1) return result.aborted ? kExitError : kExitClean;
+    if (!result.clean) return kExitFound;
+    return result.clean->failed == 0 && result.clean->notReached == 0 ? kExitClean : kExitFound;
   }
 
   // The log the run saved and "opened", to standard output.
-  bool PrintLog() {
-    if (shell_.Opened().empty()) {
+  bool PrintLog(const std::string& path) {
+    if (path.empty()) {
       env_.out.Err("The log was not saved.\n");
       return false;
     }
-    const std::string& path = shell_.Opened().back();
     const std::optional<std::string> bytes = platform_.files.ReadFile(path);
     if (!bytes) {
       env_.out.Err("Cannot read the log \"" + path + "\".\n");

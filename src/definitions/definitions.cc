@@ -42,7 +42,10 @@ void Definitions::ReplaceExclusions(const std::vector<std::string>& lines) {
 
 // The index follows the lists: built at construction (empty lists) and
 // again whenever a load or a download replaces one of them.
-void Definitions::Rebuild() { fast_ = FastMatcher::Build(tags_, exclusions_); }
+void Definitions::Rebuild() {
+  fast_ = FastMatcher::Build(tags_, exclusions_);
+  ++generation_;
+}
 
 bool Definitions::IsExcluded(std::string_view text) const { return fast_->IsExcluded(text); }
 
@@ -55,8 +58,6 @@ std::string Definitions::MatchTag(std::string_view text) const { return fast_->M
 TagMatchRecord Definitions::MatchTagWithExtension(std::string_view text) const {
   return fast_->MatchTagWithExtension(text);
 }
-
-bool Definitions::HoldsListedExtension(std::string_view text) const { return fast_->HoldsListedExtension(text); }
 
 std::string Definitions::MatchFolderPath(std::string_view path) const { return fast_->MatchFolderPath(path); }
 

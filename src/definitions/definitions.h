@@ -1,9 +1,12 @@
 // The threat definitions: MalTags (threat tags) and MalTagsEx (exclusions),
 // both sorted case-insensitively without duplicates, and the matching
 // operations every scanner uses. A definition load or a download replaces a
-// list whole; the matcher's index is rebuilt with it.
+// list whole; the matcher's index is rebuilt with it, and Generation() counts
+// the replacements, so that a walk knows when what it found about a parent
+// path is out of date.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,10 +52,6 @@ class Definitions {
   // The first matching tag, lower-cased, or "".
   std::string MatchTag(std::string_view text) const;
   TagMatchRecord MatchTagWithExtension(std::string_view text) const;
-  // False when MatchTagWithExtension(text) is sure to be empty: no entry of
-  // the extension list occurs in text. Lets a caller that matches later
-  // keep only the texts that may match.
-  bool HoldsListedExtension(std::string_view text) const;
   // The lower-cased path cut after the first matching folder name, or "".
   std::string MatchFolderPath(std::string_view path) const;
   // MatchFolderPath(path) for a path that holds no exclusion: the end of a
@@ -61,12 +60,18 @@ class Definitions {
   // for again; if path holds one, the result may be a match.
   std::string MatchFolderPathOfClean(std::string_view path) const;
 
+  // Grows by one whenever a list is replaced (a load or a download). What a
+  // caller found with the lists of one generation (a path clean or
+  // excluded) says nothing about the next.
+  uint64_t Generation() const { return generation_; }
+
  private:
   void Rebuild();
 
   StringList tags_{true, true};
   StringList exclusions_{true, true};
-  std::unique_ptr<FastMatcher> fast_;
+  std::shared_ptr<const FastMatcher> fast_;  // immutable: may be shared with another thread
+  uint64_t generation_ = 0;
 };
 
 }  // namespace veltrane

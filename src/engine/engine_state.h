@@ -7,6 +7,7 @@
 
 #include "base/string_list.h"
 #include "definitions/definitions.h"
+#include "engine/findings.h"
 #include "engine/program_list.h"
 
 namespace veltrane {
@@ -16,16 +17,17 @@ struct EngineState {
   Definitions definitions;  // MalTags, MalTagsEx and their matcher
 
   // engine group
-  StringList foundList;                // unsorted found-object records
-  // Folder records. Unsorted as created; the engine start-up (StartEngine)
-  // makes it sorted without duplicates once the definitions have loaded.
-  StringList foundFolders;
-  StringList addonList{true, true};    // browser add-ons
+  // The found objects, typed (engine/findings.h), each with its record line.
+  FindingList foundList;  // registry and add-on findings, unsorted
+  // Folder findings. Unsorted as created; the engine start-up (StartEngine)
+  // makes it sorted by record without duplicates once the definitions have loaded.
+  FindingList foundFolders;
+  AddonList addonList{true, true};  // browser add-ons
 
   // main group
   StringList scanLog;  // unsorted
   ProgramList programList;
-  StringList shortcutMap{true, true};
+  ShortcutMap shortcutMap{true, true};
   StringList currentTasks;
   StringList taskHistory;
   StringList currentStartup;

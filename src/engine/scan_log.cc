@@ -12,7 +12,7 @@ void AddProgressLine(AppContext& context, std::string_view text) {
   context.state.scanLog.Add(LogTime(context.platform) + std::string(text));
 }
 
-Status SaveAndOpenLog(AppContext& context) {
+Result<std::string> SaveAndOpenLog(AppContext& context) {
   Result<std::string> folder = SettingsFolder(context.platform);
   if (!folder) return Error{folder.error()};
   const std::string path = folder.value() + kLogFileName;
@@ -20,7 +20,7 @@ Status SaveAndOpenLog(AppContext& context) {
     return Error{"Cannot create file \"" + path + "\"."};
   }
   context.platform.shell.OpenDocument(path);
-  return Status::Ok();
+  return path;
 }
 
 }  // namespace veltrane

@@ -20,9 +20,9 @@ std::string LogTime(Platform& platform);
 void AddProgressLine(AppContext& context, std::string_view text);
 
 // Saves ScanLog as the settings folder's "log.txt" (replacing it, lines ended
-// by CR LF), then opens it with the shell (that result is ignored). A failure
-// to find the settings folder or to write the file is returned and the log is
-// not opened.
-Status SaveAndOpenLog(AppContext& context);
+// by CR LF), then opens it with the shell (that result is ignored), and
+// returns the file's path. A failure to find the settings folder or to write
+// the file is returned and the log is not opened.
+Result<std::string> SaveAndOpenLog(AppContext& context);
 
 }  // namespace veltrane

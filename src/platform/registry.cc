@@ -6,6 +6,20 @@
 
 namespace veltrane {
 
+std::vector<RegistryValueEntry> RegistryKey::EnumerateValues() {
+  std::vector<RegistryValueEntry> entries;
+  for (std::string& name : ValueNames()) {
+    const std::optional<RegistryValueType> type = ValueType(name);
+    if (!type) continue;  // gone since it was listed
+    RegistryValueEntry entry{std::move(name), *type, {}};
+    if (*type == RegistryValueType::kString || *type == RegistryValueType::kExpandString) {
+      entry.text = ReadString(entry.name).value_or("");
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
 std::string_view RootName(RegistryRoot root) {
   switch (root) {
     case RegistryRoot::kClassesRoot: return "HKEY_CLASSES_ROOT";

@@ -55,6 +55,15 @@ struct RawRegistryValue {
   friend bool operator==(const RawRegistryValue&, const RawRegistryValue&) = default;
 };
 
+// One value as the enumeration reads it.
+struct RegistryValueEntry {
+  std::string name;
+  RegistryValueType type = RegistryValueType::kNone;
+  // For REG_SZ and REG_EXPAND_SZ the text as stored (not expanded, cut at
+  // the first NUL), as ReadString gives it; empty for the other types.
+  std::string text;
+};
+
 class RegistryKey {
  public:
   virtual ~RegistryKey() = default;
@@ -71,6 +80,13 @@ class RegistryKey {
   // The text of a REG_SZ or REG_EXPAND_SZ value as stored (not expanded,
   // cut at the first NUL); nullopt when missing or of another type.
   virtual std::optional<std::string> ReadString(std::string_view name) = 0;
+  // All values with their names, types and texts, in the registry's
+  // enumeration order: each value's name, type and data come from one
+  // enumeration call (a second one when its data outgrew the buffer), so a
+  // walk of a big tree makes no query per value. An enumeration error ends
+  // the list (what was read so far is returned). The default asks
+  // ValueNames, ValueType and ReadString.
+  virtual std::vector<RegistryValueEntry> EnumerateValues();
   // Writes a REG_SZ value; the key must be open with full access.
   virtual bool WriteString(std::string_view name, std::string_view value) = 0;
   virtual bool DeleteValue(std::string_view name) = 0;

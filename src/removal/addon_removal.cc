@@ -1,7 +1,6 @@
 #include "removal/addon_removal.h"
 
 #include "base/text.h"
-#include "base/fields.h"
 #include "removal/folder_removal.h"
 
 namespace veltrane {
@@ -14,7 +13,7 @@ bool IsFullFilePath(std::string_view path) {
          path.find_first_of("*?") == std::string_view::npos;
 }
 
-bool Takes(const AddonFilter& filter, const AddonTarget& addon) {
+bool Takes(const AddonFilter& filter, const Addon& addon) {
   if (filter.browser && addon.browser != *filter.browser) return false;
   if (filter.date && (filter.date->empty() || addon.date != *filter.date)) return false;
   return filter.browser || filter.date;
@@ -22,22 +21,8 @@ bool Takes(const AddonFilter& filter, const AddonTarget& addon) {
 
 }  // namespace
 
-std::optional<AddonTarget> AddonTargetOfLine(std::string_view line) {
-  const size_t equals = line.find('=');
-  if (equals == std::string_view::npos || line.substr(equals, 2) != "=;") return std::nullopt;
-  const std::string_view fields = line.substr(equals + 2);
-  if (CountSeparators(fields, U';') != 5 || !EndsWith(fields, ";")) return std::nullopt;
-  AddonTarget addon;
-  addon.name = std::string(line.substr(0, equals));
-  addon.browser = SplitField(fields, 0, U';');
-  addon.path = SplitField(fields, 1, U';');
-  addon.date = SplitField(fields, 2, U';');
-  addon.isFile = SplitField(fields, 4, U';') == "file";
-  return addon;
-}
-
-AddonRemovalResult RemoveOneAddon(AddonRemovalServices& services, const AddonTarget& addon) {
-  if (!addon.isFile) {
+AddonRemovalResult RemoveOneAddon(AddonRemovalServices& services, const Addon& addon) {
+  if (addon.kind != "file") {
     if (services.backup != nullptr && IsRemovableFolderPath(addon.path, services.protectedFolders) &&
         !services.backup->SaveFolder(addon.path)) {
       return AddonRemovalResult::kFailed;
@@ -68,24 +53,16 @@ AddonRemovalResult RemoveOneAddon(AddonRemovalServices& services, const AddonTar
   return services.files.Attributes(addon.path) ? AddonRemovalResult::kFailed : AddonRemovalResult::kRemoved;
 }
 
-std::vector<AddonRemoval> RemoveAddon(AddonRemovalServices& services, const StringList& addonList,
+std::vector<AddonRemoval> RemoveAddon(AddonRemovalServices& services, const AddonList& addonList,
                                       std::string_view name, const AddonFilter& filter) {
   std::vector<AddonRemoval> removals;
-  // A copy: the messages let run below may rebuild the list.
-  const std::vector<std::string> lines = addonList.Lines();
-  for (const std::string& line : lines) {
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos || !EqualsIgnoreCase(std::string_view(line).substr(0, equals), name)) continue;
+  // A copy: the messages let run below may collect the list afresh.
+  const std::vector<Addon> addons(addonList.begin(), addonList.end());
+  for (const Addon& addon : addons) {
+    if (!EqualsIgnoreCase(addon.name, name)) continue;
     services.pump.ProcessPendingMessages();
-    const std::optional<AddonTarget> addon = AddonTargetOfLine(line);
-    if (!addon) {
-      // Its fields cannot be told apart: reported, never guessed at.
-      removals.push_back({AddonTarget{std::string(line.substr(0, equals)), "", "", "", false},
-                          AddonRemovalResult::kNotRemovable});
-      continue;
-    }
-    if (!Takes(filter, *addon)) continue;
-    removals.push_back({*addon, RemoveOneAddon(services, *addon)});
+    if (!Takes(filter, addon)) continue;
+    removals.push_back({addon, RemoveOneAddon(services, addon)});
   }
   return removals;
 }

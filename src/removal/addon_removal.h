@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/string_list.h"
+#include "engine/findings.h"
 #include "platform/file_system.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
@@ -16,21 +16,6 @@
 #include "scanners/protected_folders.h"
 
 namespace veltrane {
-
-// One add-on as the add-on list holds it.
-struct AddonTarget {
-  std::string name;
-  std::string browser;  // "Chrome" or "Firefox"
-  std::string path;     // the extension's folder or the add-on's file; may be empty
-  std::string date;
-  bool isFile = false;  // kind "file" (else "dir")
-};
-
-// The add-on of an AddonList line (name + "=;" + browser + ";" + path + ";" +
-// date + ";" + address + ";" + kind + ";"); nullopt when the line does not
-// have exactly these fields, so that a path holding ";" is never cut short
-// into another path.
-std::optional<AddonTarget> AddonTargetOfLine(std::string_view line);
 
 enum class AddonRemovalResult {
   kRemoved,       // it was there and is gone
@@ -40,7 +25,7 @@ enum class AddonRemovalResult {
 };
 
 struct AddonRemoval {
-  AddonTarget addon;
+  Addon addon;
   AddonRemovalResult result = AddonRemovalResult::kFailed;
 };
 
@@ -54,8 +39,9 @@ struct AddonRemovalServices {
   CleanBackup* backup = nullptr;
 };
 
-// Removes one add-on and checks that it is gone.
-AddonRemovalResult RemoveOneAddon(AddonRemovalServices& services, const AddonTarget& addon);
+// Removes one add-on (kind "file": its file is deleted; otherwise its
+// folder goes to the Recycle Bin) and checks that it is gone.
+AddonRemovalResult RemoveOneAddon(AddonRemovalServices& services, const Addon& addon);
 
 // Which same-named add-ons a removal takes: those of one browser (the clean,
 // so that the extension goes from every profile), or those with one date
@@ -66,10 +52,9 @@ struct AddonFilter {
 };
 
 // Removes every add-on of the list whose name equals name (case ignored)
-// and that the filter takes, letting pending messages run before each line
-// looked at. A same-named line whose fields cannot be told apart (a path
-// holding ";") is reported as kNotRemovable and left alone.
-std::vector<AddonRemoval> RemoveAddon(AddonRemovalServices& services, const StringList& addonList,
+// and that the filter takes, letting pending messages run before each
+// same-named add-on looked at.
+std::vector<AddonRemoval> RemoveAddon(AddonRemovalServices& services, const AddonList& addonList,
                                       std::string_view name, const AddonFilter& filter);
 
 }  // namespace veltrane

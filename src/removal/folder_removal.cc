@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/text.h"
-#include "base/fields.h"
 
 namespace veltrane {
 namespace {
@@ -27,12 +26,9 @@ bool IsReparsePoint(FileSystem& files, std::string_view path) {
 void DeleteShortcutsTo(DisarmServices& services, const std::string& fileName, const std::string& path) {
   const std::string name = ToLower(fileName);
   const std::string target = ToLower(path);
-  for (const std::string& line : services.shortcutMap) {
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos || !EqualsIgnoreCase(std::string_view(line).substr(0, equals), name)) continue;
-    if (SplitField(line, 1, U';') != target) continue;
-    const std::string linkPath = SplitField(line, 2, U';');
-    if (!linkPath.empty()) services.files.TryDeleteFile(linkPath);
+  for (const Shortcut& shortcut : services.shortcutMap) {
+    if (shortcut.targetName != name || shortcut.targetPath != target || shortcut.linkPath.empty()) continue;
+    services.files.TryDeleteFile(shortcut.linkPath);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/string_list.h"
+#include "engine/findings.h"
 #include "platform/file_system.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
@@ -30,9 +30,7 @@ struct DisarmServices {
   FileSystem& files;
   MessagePump& pump;
   LabelPort& statusLine;
-  // Lines of the shortcut map: target file name (lower case) + "=;" +
-  // target path (lower case) + ";" + shortcut path + ";".
-  const StringList& shortcutMap;
+  const ShortcutMap& shortcutMap;
   const ProtectedFolders& protectedFolders;
   // Ends the running processes of a program file (its name and full path).
   std::function<void(const std::string& fileName, const std::string& path)> endProcesses;

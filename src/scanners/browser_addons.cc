@@ -1,13 +1,13 @@
 #include "scanners/browser_addons.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "base/fields.h"
 #include "base/text.h"
+#include "engine/finding_codec.h"
 #include "engine/folders.h"
 #include "engine/scan_log.h"
 #include "platform/system_info.h"
@@ -77,57 +77,14 @@ size_t JsonObjectEnd(std::string_view text, size_t pos) {
   return text.size();
 }
 
-// The record's fields are ";"-ended and its name part ends at the first
-// "=", so these characters cannot be stored in a name or an address: they
-// would shift the fields and make removal act on another path.
-std::string WithoutFieldSeparators(std::string_view text, bool dropEquals) {
-  std::string result;
-  result.reserve(text.size());
-  for (char ch : text) {
-    if (ch == ';' || (dropEquals && ch == '=')) continue;
-    result += ch;
-  }
-  return result;
+// Collected lines that are equal ignoring case are one add-on: the first stays.
+void AddAddon(AppContext& context, std::string_view name, std::string_view browser, std::string_view path,
+              std::string_view date, std::string_view address, std::string_view kind) {
+  context.state.addonList.Add(Addon{std::string(name), std::string(browser), std::string(path),
+                                    std::string(date), std::string(address), std::string(kind)});
 }
 
-std::string AddonLine(std::string_view name, std::string_view browser, std::string_view path,
-                      std::string_view date, std::string_view address, std::string_view kind) {
-  std::string line = WithoutFieldSeparators(name, true);
-  line += "=;";
-  line += browser;
-  line += ';';
-  line += path;
-  line += ';';
-  line += date;
-  line += ';';
-  line += WithoutFieldSeparators(address, false);
-  line += ';';
-  line += kind;
-  line += ';';
-  return line;
-}
-
-// The name and address as the description file gives them, by AddonList
-// line, for the lines that had to leave characters out of them: the add-on
-// is scored on what it really says, since leaving out a ";" could make the
-// store's domain, a tag or an exclusion appear.
-struct FoundTexts {
-  std::string name;
-  std::string address;
-};
-using FoundTextsByLine = std::map<std::string, FoundTexts>;
-
-void AddAddon(AppContext& context, FoundTextsByLine& found, std::string_view name, std::string_view browser,
-              std::string_view path, std::string_view date, std::string_view address, std::string_view kind) {
-  std::string line = AddonLine(name, browser, path, date, address, kind);
-  const bool changed = AddonName(line) != name || SplitField(line, 4, U';') != address;
-  // A line dropped as a duplicate keeps the texts of the one already there.
-  if (context.state.addonList.Add(line) >= 0 && changed) {
-    found.emplace(std::move(line), FoundTexts{std::string(name), std::string(address)});
-  }
-}
-
-void CheckChromeFile(AppContext& context, FoundTextsByLine& found, const std::string& folderText,
+void CheckChromeFile(AppContext& context, const std::string& folderText,
                      const std::string& fileName) {
   if (ToLower(fileName) != "manifest.json") return;
   if (ToLower(folderText).find("extensions") == std::string::npos) return;
@@ -163,12 +120,12 @@ void CheckChromeFile(AppContext& context, FoundTextsByLine& found, const std::st
   // the extensions folder itself, or the browser profile above it.
   if (!folder.empty() && ToLower(folder).find("\\extensions\\") == std::string::npos) return;
   if (folder.find(';') != std::string::npos) return;
-  AddAddon(context, found, name, "Chrome", folder, date, address, "dir");
+  AddAddon(context, name, "Chrome", folder, date, address, "dir");
 }
 
 // Returns true when the file was the profile's "addons.json": the walk of
 // the profile folder ends there.
-bool CheckFirefoxFile(AppContext& context, FoundTextsByLine& found, const std::string& folderText,
+bool CheckFirefoxFile(AppContext& context, const std::string& folderText,
                       const std::string& fileName) {
   if (ToLower(fileName) != "addons.json") return false;
   if (ToLower(folderText).find("firefox\\profiles") == std::string::npos) return false;
@@ -204,7 +161,7 @@ bool CheckFirefoxFile(AppContext& context, FoundTextsByLine& found, const std::s
     const std::string file = folderText + "extensions\\" + *id + ".xpi";
     if (file.find(';') != std::string::npos) continue;
     if (!context.platform.files.FileExists(file)) continue;
-    AddAddon(context, found, *name, "Firefox", file, FileDateText(context, file), *address, "file");
+    AddAddon(context, *name, "Firefox", file, FileDateText(context, file), *address, "file");
   }
   return true;
 }
@@ -212,7 +169,7 @@ bool CheckFirefoxFile(AppContext& context, FoundTextsByLine& found, const std::s
 // Depth first in listing order, with a stack of open listings of its own:
 // any program can make a tree thousands of levels deep, and a call per level
 // would overflow the program's stack.
-void WalkAddonFolder(AppContext& context, FoundTextsByLine& found, std::string_view folder, std::string_view mask,
+void WalkAddonFolder(AppContext& context, std::string_view folder, std::string_view mask,
                      bool recurse, Browser browser) {
   // An open folder: its listing and the length of its path with the final
   // "\" (folderText begins with it while it is open).
@@ -254,38 +211,21 @@ void WalkAddonFolder(AppContext& context, FoundTextsByLine& found, std::string_v
     }
     context.view.sb1.SetText(folderText + entry.name);
     if (browser == Browser::kChrome) {
-      CheckChromeFile(context, found, folderText, entry.name);
-    } else if (CheckFirefoxFile(context, found, folderText, entry.name)) {
+      CheckChromeFile(context, folderText, entry.name);
+    } else if (CheckFirefoxFile(context, folderText, entry.name)) {
       leave();
     }
   }
 }
 
-}  // namespace
-
-std::string AddonName(std::string_view addonLine) {
-  return std::string(addonLine.substr(0, addonLine.find('=')));
-}
-
-namespace {
-
-FoundTextsByLine Collect(AppContext& context) {
-  StringList& addons = context.state.addonList;
+void Collect(AppContext& context) {
+  AddonList& addons = context.state.addonList;
   addons.SetSorted(true);
   addons.Clear();
-  FoundTextsByLine found;
-  WalkAddonFolder(context, found, LocalAppDataFolder(context.platform.registry) + "\\Google\\Chrome", "*.*", true,
+  WalkAddonFolder(context, LocalAppDataFolder(context.platform.registry) + "\\Google\\Chrome", "*.*", true,
                   Browser::kChrome);
-  WalkAddonFolder(context, found, SpecialFolder(context.platform.system, csidl::kAppData) + "\\Mozilla\\Firefox",
-                  "*.*", true, Browser::kFirefox);
-  return found;
-}
-
-std::string Score(const Definitions& definitions, const FoundTextsByLine& found, std::string_view line,
-                  AddonScoring scoring) {
-  const auto texts = found.find(std::string(line));
-  if (texts == found.end()) return ScoreAddon(definitions, line, scoring);
-  return ScoreAddon(definitions, line, texts->second.name, texts->second.address, scoring);
+  WalkAddonFolder(context, SpecialFolder(context.platform.system, csidl::kAppData) + "\\Mozilla\\Firefox", "*.*",
+                  true, Browser::kFirefox);
 }
 
 }  // namespace
@@ -293,38 +233,32 @@ std::string Score(const Definitions& definitions, const FoundTextsByLine& found,
 void CollectAddons(AppContext& context) { Collect(context); }
 
 void ScanChromeFolder(AppContext& context, std::string_view folder, std::string_view mask, bool recurse) {
-  FoundTextsByLine found;
-  WalkAddonFolder(context, found, folder, mask, recurse, Browser::kChrome);
+  WalkAddonFolder(context, folder, mask, recurse, Browser::kChrome);
 }
 
 void ScanFirefoxFolder(AppContext& context, std::string_view folder, std::string_view mask, bool recurse) {
-  FoundTextsByLine found;
-  WalkAddonFolder(context, found, folder, mask, recurse, Browser::kFirefox);
+  WalkAddonFolder(context, folder, mask, recurse, Browser::kFirefox);
 }
 
-std::string ScoreAddon(const Definitions& definitions, std::string_view addonLine, AddonScoring scoring) {
-  return ScoreAddon(definitions, addonLine, AddonName(addonLine), SplitField(addonLine, 4, U';'), scoring);
-}
-
-std::string ScoreAddon(const Definitions& definitions, std::string_view addonLine, std::string_view foundName,
-                       std::string_view foundAddress, AddonScoring scoring) {
-  const std::string name = AddonName(addonLine);
-  const std::string browser = SplitField(addonLine, 1, U';');
+std::string ScoreAddon(const Definitions& definitions, const Addon& addon, AddonScoring scoring) {
   const std::string hitWord = scoring == AddonScoring::kPage ? "ADW." : "MAL.";
 
   std::string status = scoring == AddonScoring::kPage ? "Ok" : "";
   std::string_view storeDomain;
-  if (browser == "Chrome") {
+  if (addon.browser == "Chrome") {
     storeDomain = kChromeStoreDomain;
-  } else if (browser == "Firefox") {
+  } else if (addon.browser == "Firefox") {
     storeDomain = kFirefoxStoreDomain;
   } else {
     return status;
   }
-  if (foundAddress.find(storeDomain) == std::string_view::npos) status = "Riskware";
-  // The status names the add-on as shown, never the tag, even for a hit in the address.
-  if (!definitions.MatchTag(foundName).empty() || !definitions.MatchTag(foundAddress).empty()) {
-    status = hitWord + name;
+  // Scored on the name and address as found: leaving out a ";" could make
+  // the store's domain, a tag or an exclusion appear.
+  if (addon.address.find(storeDomain) == std::string::npos) status = "Riskware";
+  // The status names the add-on as its line shows it, never the tag, even
+  // for a hit in the address.
+  if (!definitions.MatchTag(addon.name).empty() || !definitions.MatchTag(addon.address).empty()) {
+    status = hitWord + AddonLineName(addon);
   }
 
   std::erase(status, ' ');
@@ -332,40 +266,34 @@ std::string ScoreAddon(const Definitions& definitions, std::string_view addonLin
 }
 
 void CheckAddons(AppContext& context) {
-  const FoundTextsByLine found = Collect(context);
+  Collect(context);
   EngineState& state = context.state;
   MainView& view = context.view;
 
   // A copy: the pump below may run a page refresh that rebuilds AddonList.
-  const std::vector<std::string> lines = state.addonList.Lines();
-  for (const std::string& line : lines) {
+  const std::vector<Addon> addons(state.addonList.begin(), state.addonList.end());
+  for (const Addon& addon : addons) {
     view.pump.ProcessPendingMessages();
     ++state.checkedCount;
     view.label2.SetText(std::to_string(state.checkedCount));
-    const std::string name = AddonName(line);
-    view.sb1.SetText("Checking Addon " + name);
+    view.sb1.SetText("Checking Addon " + AddonLineName(addon));
 
-    const std::string status = Score(state.definitions, found, line, AddonScoring::kScan);
+    const std::string status = ScoreAddon(state.definitions, addon, AddonScoring::kScan);
     if (status.empty()) continue;
 
     ++state.foundCount;
     view.label6.SetText(std::to_string(state.foundCount));
-    state.foundList.Add(std::to_string(view.list1.RowCount()) + ";[addon]" + line);
-    AddProgressLine(context, ": " + SplitField(line, 1, U';') + " Malware Addon (" + status + ") -> " + name +
-                                 " -> No action taken.");
-    const int row = view.list1.AddRow(status);
-    view.list1.SetSubItem(row, 1, "Malware Addon (" + status + ") ");
+    Finding finding;
+    finding.kind = FindingKind::kAddon;
+    finding.row = view.list1.RowCount();
+    finding.caption = status;
+    finding.addon = addon;
+    AddProgressLine(context, FindingLogText(finding));
+    const int row = view.list1.AddRow(finding.caption);
+    view.list1.SetSubItem(row, 1, FindingLocation(finding));
     view.list1.SetChecked(row, true);
+    state.foundList.Add(std::move(finding));
   }
-}
-
-std::vector<ScoredAddon> CollectScoredAddons(AppContext& context, AddonScoring scoring) {
-  const FoundTextsByLine found = Collect(context);
-  std::vector<ScoredAddon> scored;
-  for (const std::string& line : context.state.addonList.Lines()) {
-    scored.push_back(ScoredAddon{line, Score(context.state.definitions, found, line, scoring)});
-  }
-  return scored;
 }
 
 }  // namespace veltrane

@@ -1,10 +1,13 @@
 #include "scanners/folder_scan.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
+#include "engine/finding_codec.h"
 #include "engine/scan_log.h"
 
 namespace veltrane {
@@ -50,19 +53,23 @@ class FolderWalk {
   // An open folder: its listing, the length of its path with the final "\"
   // (folder_ begins with it while it is open), the length of the part of its
   // path whose names don't count (the scan root, or the deepest protected
-  // folder above), and what the exclusion check found for its path.
+  // folder above), and what the exclusion check found for its path with the
+  // definitions of which generation (a download may replace a list while the
+  // walk lets window messages run, and the finding is void then).
   struct Level {
     std::unique_ptr<DirectoryListing> listing;
     size_t folderLength;
     size_t matchBaseLength;
     PathCheck check;
+    uint64_t checkGeneration;
   };
 
   // Opens folder_ (ending with "\"); false when it can't be listed.
   bool Enter(size_t matchBaseLength, PathCheck check) {
     auto listing = context_.platform.files.List(folder_ + "*.*");
     if (!listing) return false;
-    levels_.push_back(Level{std::move(listing), folder_.size(), matchBaseLength, check});
+    levels_.push_back(
+        Level{std::move(listing), folder_.size(), matchBaseLength, check, state_.definitions.Generation()});
     return true;
   }
 
@@ -78,8 +85,10 @@ class FolderWalk {
 
   void HandleFolder(const DirectoryEntry& entry) {
     const size_t prefixLength = folder_.size();
-    const PathCheck prefixCheck = levels_.back().check;
-    const size_t matchBaseLength = levels_.back().matchBaseLength;
+    const Level& level = levels_.back();
+    const PathCheck prefixCheck =
+        level.checkGeneration == state_.definitions.Generation() ? level.check : PathCheck::kNotChecked;
+    const size_t matchBaseLength = level.matchBaseLength;
     folder_ += entry.name;
     const bool isProtected = protected_.IsProtected(folder_);
     PathCheck check = PathCheck::kNotChecked;
@@ -123,15 +132,18 @@ class FolderWalk {
   void Report(const std::string& path, const std::string& name) {
     ++state_.foundCount;
     view_.label6.SetText(std::to_string(state_.foundCount));
-    const std::string caption = "PUP." + name;
-    const int row = view_.list1.RowCount();
-    state_.foundFolders.Add(std::to_string(row) + ";" + path + ";" + caption + ";");
-    view_.list1.AddRow(caption);
-    view_.list1.SetSubItem(row, 1, path);
-    view_.list1.SetChecked(row, true);
-    state_.scanLog.Add(LogTime(context_.platform) + ": Malware Object (" + caption + ") " + path +
-                       " -> No action taken.");
+    Finding finding;
+    finding.kind = FindingKind::kFolder;
+    finding.row = view_.list1.RowCount();
+    finding.caption = "PUP." + name;
+    finding.folderPath = path;
+    view_.list1.AddRow(finding.caption);
+    view_.list1.SetSubItem(finding.row, 1, FindingLocation(finding));
+    view_.list1.SetChecked(finding.row, true);
+    state_.scanLog.Add(LogTime(context_.platform) + FindingLogText(finding));
+    state_.foundFolders.Add(std::move(finding));
   }
+
 
   AppContext& context_;
   EngineState& state_;

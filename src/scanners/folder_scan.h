@@ -1,10 +1,8 @@
 // The file-system scan: finds folders whose names match a threat tag. Each
-// one found becomes a row of list1, a record of foundFolders and a log line;
-// a matching folder is not entered.
-//
-// Folder record (three ";"-ended fields): the list1 row index in decimal,
-// the full path without a final "\", "PUP." + the folder's name, e.g.
-// '11;C:\Program Files\SearchBarX;PUP.SearchBarX;'.
+// one found becomes a row of list1, a typed Finding of foundFolders (its full
+// path without a final "\", kept whole whatever it holds, ";" included) and a
+// log line; a matching folder is not entered. Its record, e.g.
+// '11;C:\Program Files\SearchBarX;PUP.SearchBarX;', comes from the codec.
 #pragma once
 
 #include <string_view>

@@ -27,6 +27,13 @@ std::string FileNamePart(std::string_view path) {
 
 std::string ResolveShortcut(Shell& shell, std::string_view linkPath) { return shell.ResolveShortcut(linkPath); }
 
+int FindShortcut(const ShortcutMap& map, std::string_view fileName) {
+  for (int i = 0; i < map.Count(); ++i) {
+    if (EqualsIgnoreCase(map[i].targetName, fileName)) return i;
+  }
+  return -1;
+}
+
 bool BuildShortcutMap(AppContext& context) {
   context.state.shortcutMap.Clear();
   SystemInfo& system = context.platform.system;
@@ -93,7 +100,7 @@ void ScanShortcutFolder(AppContext& context, std::string_view folder, bool recur
         const std::string fileName = FileNamePart(target);
         if (target.find(';') == std::string::npos && linkPath.find(';') == std::string::npos &&
             fileName.find('=') == std::string::npos) {
-          context.state.shortcutMap.Add(fileName + "=;" + target + ";" + linkPath + ";");
+          context.state.shortcutMap.Add(Shortcut{fileName, target, linkPath});
         }
       }
       context.view.sb1.SetText("Checking " + linkPath);

@@ -1,8 +1,11 @@
 // ShortcutMap: the shell shortcuts on the desktops and in the Start menus,
-// each with the program file it points at, one line per shortcut file:
+// each with the program file it points at, as typed entries (Shortcut,
+// engine/findings.h) kept in the order of their lines ("links.txt"):
 //   target file name + "=;" + target path + ";" + shortcut path + ";"
 // The name part and the target are lower case; the shortcut path keeps its
-// case. Removal looks programs up in it; it yields no detections.
+// case. A shortcut whose target or own path holds ";", or whose target's
+// file name holds "=", is left out: its line could not show it. Removal
+// looks programs up in it (FindShortcut); it yields no detections.
 #pragma once
 
 #include <string>
@@ -26,6 +29,10 @@ bool BuildShortcutMap(AppContext& context);
 // except reparse points and folders whose name begins with "."). Stops after
 // the entry it is on when AbortRequested is set.
 void ScanShortcutFolder(AppContext& context, std::string_view folder, bool recurse);
+
+// The index of the first shortcut (in map order) whose target file name
+// equals fileName ignoring case, or -1.
+int FindShortcut(const ShortcutMap& map, std::string_view fileName);
 
 // The target path of a shortcut file, or "" when it cannot be read.
 std::string ResolveShortcut(Shell& shell, std::string_view linkPath);

@@ -160,6 +160,49 @@ TEST_P(RegistryContractTest, EveryValueTypeIsReportedAndOnlyStringsAreRead) {
   }
 }
 
+// The enumeration that reads each value whole agrees with the name list and
+// the reads one by one: the same order, every type, strings cut at their
+// first NUL and not expanded, the default value, and values larger than the
+// enumeration's first buffer before and after small ones.
+TEST_P(RegistryContractTest, EnumerateValuesGivesNamesTypesAndTextsInTheListsOrder) {
+  ASSERT_TRUE(scratch_.writeValue);
+  const std::string large(100000, 'L');
+  struct Case {
+    std::string name;
+    RegistryValueType type;
+    std::string data;
+    std::string text;  // what the enumeration gives
+  };
+  const Case cases[] = {
+      {"Plain", RegistryValueType::kString, "C:\\Program Files\\Tool\\tool.exe", "C:\\Program Files\\Tool\\tool.exe"},
+      {"Large", RegistryValueType::kString, large, large},
+      {"Cut", RegistryValueType::kString, std::string("abc\0def", 7), "abc"},
+      {"Wert \xC3\xA4", RegistryValueType::kExpandString, "%SystemRoot%\\\xE2\x82\xAC.exe",
+       "%SystemRoot%\\\xE2\x82\xAC.exe"},
+      {"", RegistryValueType::kString, "the default value", "the default value"},
+      {"Dword", RegistryValueType::kDword, std::string("\x01\x00\x00\x00", 4), ""},
+      {"Binary", RegistryValueType::kBinary, std::string(70000, '\x10'), ""},
+      {"Multi", RegistryValueType::kMultiString, std::string("one\0two\0", 8), ""},
+      {"Empty", RegistryValueType::kString, "", ""},
+  };
+  for (const auto& c : cases) ASSERT_TRUE(scratch_.writeValue("Whole", c.name, c.type, c.data)) << c.name;
+  auto key = registry().OpenKey(kHkcu, Path("Whole"), RegistryAccess::kRead);
+  ASSERT_NE(key, nullptr);
+
+  const std::vector<RegistryValueEntry> entries = key->EnumerateValues();
+  const std::vector<std::string> names = key->ValueNames();
+  ASSERT_EQ(entries.size(), names.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].name, names[i]);
+    const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const Case& k) { return k.name == names[i]; });
+    ASSERT_NE(c, std::end(cases)) << names[i];
+    EXPECT_EQ(entries[i].type, c->type) << c->name;
+    EXPECT_EQ(entries[i].text, c->text) << c->name;
+    EXPECT_EQ(key->ReadString(c->name).value_or(""), c->text) << c->name;
+  }
+  EXPECT_EQ(entries.size(), std::size(cases));
+}
+
 TEST_P(RegistryContractTest, ReadOnlyKeyCannotWriteOrDeleteValues) {
   ASSERT_NE(registry().CreateKey(kHkcu, Path("Locked")), nullptr);
   ASSERT_TRUE(registry().CreateKey(kHkcu, Path("Locked"))->WriteString("Name", "data"));
@@ -217,6 +260,7 @@ TEST_P(RegistryContractTest, OpenHandleOfADeletedKeyReadsAndWritesNothing) {
   ASSERT_TRUE(registry().DeleteKeyTree(kHkcu, Path("Doomed")));
   EXPECT_TRUE(key->SubkeyNames().empty());
   EXPECT_TRUE(key->ValueNames().empty());
+  EXPECT_TRUE(key->EnumerateValues().empty());
   EXPECT_EQ(key->ReadString("Value"), std::nullopt);
   EXPECT_FALSE(key->WriteString("Value", "y"));
 }

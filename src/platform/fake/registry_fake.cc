@@ -137,6 +137,18 @@ class FakeRegistryKey : public RegistryKey {
     return names;
   }
 
+  std::vector<RegistryValueEntry> EnumerateValues() override {
+    std::vector<RegistryValueEntry> entries;
+    if (node_->deleted) return entries;
+    entries.reserve(node_->values.size());
+    for (const auto& value : node_->values) {
+      entries.push_back({value.name, value.type,
+                         IsStringType(value.type) ? value.data.substr(0, value.data.find('\0')) : std::string()});
+    }
+    Truncate(entries, registry_->valueEnumerationLimit_);
+    return entries;
+  }
+
   std::optional<RegistryValueType> ValueType(std::string_view name) override {
     if (node_->deleted) return std::nullopt;
     const auto* value = node_->FindValue(name);
@@ -217,8 +229,8 @@ class FakeRegistryKey : public RegistryKey {
     return it != limits.end() && size > it->second;
   }
 
-  void Truncate(std::vector<std::string>& names,
-                const std::map<FakeRegistry::FaultKey, size_t>& limits) const {
+  template <class Entry>
+  void Truncate(std::vector<Entry>& names, const std::map<FakeRegistry::FaultKey, size_t>& limits) const {
     if (limits.empty()) return;
     auto it = limits.find(FakeRegistry::MakeFaultKey(root_, storedPath_));
     if (it != limits.end() && names.size() > it->second) names.resize(it->second);

@@ -2,6 +2,7 @@
 
 #include "platform/win32/windows_win32.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,39 @@ class RegistryKeyWin32 final : public RegistryKey {
       names.push_back(FromWide(std::wstring_view(buffer.data(), length)));
     }
     return names;
+  }
+
+  std::vector<RegistryValueEntry> EnumerateValues() override {
+    std::vector<RegistryValueEntry> entries;
+    std::wstring name(kMaxNameLength, L'\0');
+    std::vector<wchar_t> data(2048);  // grows to the largest value met
+    for (DWORD index = 0;; ++index) {
+      DWORD nameLength = 0;
+      DWORD type = 0;
+      DWORD size = 0;
+      LSTATUS status = ERROR_MORE_DATA;
+      // The value may grow between two calls: ask again, with room for what
+      // the last call said it holds.
+      for (int attempt = 0; attempt < 8 && status == ERROR_MORE_DATA; ++attempt) {
+        if (attempt > 0) data.resize(std::max<size_t>(data.size(), size / sizeof(wchar_t) + 2));
+        nameLength = kMaxNameLength;
+        // One spare character, so that text stored without its NUL still
+        // ends inside the buffer.
+        size = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
+        status = RegEnumValueW(key_.Get(), index, name.data(), &nameLength, nullptr, &type,
+                               reinterpret_cast<BYTE*>(data.data()), &size);
+      }
+      if (status != ERROR_SUCCESS) break;
+      RegistryValueEntry entry{FromWide(std::wstring_view(name.data(), nameLength)),
+                               static_cast<RegistryValueType>(type), {}};
+      if (type == REG_SZ || type == REG_EXPAND_SZ) {
+        // An odd last byte is dropped.
+        std::wstring_view text(data.data(), size / sizeof(wchar_t));
+        entry.text = FromWide(text.substr(0, text.find(L'\0')));
+      }
+      entries.push_back(std::move(entry));
+    }
+    return entries;
   }
 
   std::optional<RegistryValueType> ValueType(std::string_view name) override {

@@ -130,7 +130,7 @@ TEST_F(CleanRunTest, FolderRecordsInTextOrderEachOnItsOwnRow) {
   for (int i = 0; i <= 10; ++i) fake.files.AddFolder("C:\\Program Files\\SearchBar" + std::to_string(i));
   Scan();
   ASSERT_EQ(window.list1.RowCount(), 11);
-  ASSERT_EQ(state.foundFolders[1].substr(0, 3), "10;");
+  ASSERT_EQ(state.foundFolders.Line(1).substr(0, 3), "10;");
   window.list1.SetChecked(RowOf("C:\\Program Files\\SearchBar2"), false);
   fake.files.Lock("C:\\Program Files\\SearchBar10\\x.dll");
   fake.files.AddFile("C:\\Program Files\\SearchBar10\\x.dll", "MZ");
@@ -175,9 +175,13 @@ TEST_F(CleanRunTest, AFolderFoundTwiceOrAlreadyGoneIsClean) {
 
 TEST_F(CleanRunTest, APathThatMayNotBeRemovedIsReportedNotCleaned) {
   fake.files.AddFile("C:\\Windows\\explorer.exe", "MZ");
-  state.foundFolders.Add("0;C:\\Windows;PUP.Windows;");
-  state.foundFolders.Add("1;C:\\;PUP.;");
-  state.foundFolders.Add("2;;PUP.;");
+  for (const char* path : {"C:\\Windows", "C:\\", ""}) {
+    Finding folder;
+    folder.row = state.foundFolders.Count();
+    folder.folderPath = path;
+    folder.caption = "PUP.x";
+    state.foundFolders.Add(folder);
+  }
   for (int row = 0; row < 3; ++row) {
     window.list1.AddRow("PUP.x");
     window.list1.SetChecked(row, true);
@@ -310,6 +314,39 @@ TEST_F(CleanRunTest, NothingIsDeletedWhoseBackupCannotBeWritten) {
   EXPECT_EQ(fake.registry.StringValue(kHkcu, kRun, "SearchBar"), "\"C:\\SearchBar\\sb.exe\" /s");
   EXPECT_EQ(fake.files.ReadText(profile + "\\extensions\\tb@x.xpi"), "PK");
   EXPECT_THAT(BoxTexts(), ElementsAre("Done, Cannot clean some object(s)"));
+}
+
+// Names may hold ";", "->", quotes and any letters: each finding reaches its
+// own folder, key or value, and nothing that its text could be misread as.
+TEST_F(CleanRunTest, OddNamesReachExactlyTheirOwnEntry) {
+  fake.files.AddFile("C:\\Users\\User\\Projects;searchbar\\sb.exe", "MZ");
+  fake.files.AddFile("C:\\Users\\User\\Projects\\thesis.doc", "keep");
+  fake.registry.SetString(kHkcu, "Software\\Tb;x", "toolbar.exe", "1");
+  fake.registry.SetString(kHkcu, "Software\\Tb;x", "Other", "1");
+  fake.registry.SetString(kHkcu, "Software\\Tb", "Keep", "1");
+  fake.registry.SetString(kHkcu, "Software\\Run2", "a->b", "\"C:\\Toolbar\\tb.exe\" /s");
+  fake.registry.SetString(kHkcu, "Software\\Run2", "a", "decoy data");
+  fake.registry.SetString(kHkcu, "Software\\\xC3\x9Cn\xC3\xAF\\Q", "\"toolbar.exe\" \xC3\xA9t\xC3\xA9", "1");
+  fake.registry.SetString(kHkcu, "Software\\\xC3\x9Cn\xC3\xAF\\Q", "toolbar", "1");
+  fake.registry.SetString(kHkcu, "Software\\K->L\\toolbar.exe;v", "x", "1");
+  fake.registry.SetString(kHkcu, "Software\\K", "L", "1");
+  fake.registry.SetString(kHkcu, "Software\\K->L", "kept", "1");
+  Scan();
+  ASSERT_EQ(window.list1.RowCount(), 5) << ::testing::PrintToString(Rows());
+
+  ASSERT_TRUE(RunClean(context).ok());
+
+  EXPECT_THAT(Captions(), ElementsAre("Clean", "Clean", "Clean", "Clean", "Clean"));
+  EXPECT_FALSE(fake.files.Exists("C:\\Users\\User\\Projects;searchbar"));
+  EXPECT_EQ(fake.files.ReadText("C:\\Users\\User\\Projects\\thesis.doc"), "keep");
+  EXPECT_THAT(fake.registry.Values(kHkcu, "Software\\Tb;x"), ElementsAre("Other"));
+  EXPECT_THAT(fake.registry.Values(kHkcu, "Software\\Tb"), ElementsAre("Keep"));
+  EXPECT_EQ(fake.registry.StringValue(kHkcu, "Software\\Run2", "a->b"), "");
+  EXPECT_EQ(fake.registry.StringValue(kHkcu, "Software\\Run2", "a"), "decoy data");
+  EXPECT_THAT(fake.registry.Values(kHkcu, "Software\\\xC3\x9Cn\xC3\xAF\\Q"), ElementsAre("toolbar"));
+  EXPECT_FALSE(fake.registry.KeyExists(kHkcu, "Software\\K->L\\toolbar.exe;v"));
+  EXPECT_THAT(fake.registry.Values(kHkcu, "Software\\K->L"), ElementsAre("kept"));
+  EXPECT_THAT(fake.registry.Values(kHkcu, "Software\\K"), ElementsAre("L"));
 }
 
 }  // namespace

@@ -112,10 +112,82 @@ TEST_F(ScanRunTest, TheScannersRunInTheirOrderAndTheDriveRootIsNotEntered) {
                                   "CurrentVersion\\Run\\h"));
   EXPECT_EQ(state.foundFolders.Count(), 6);
   ASSERT_EQ(state.foundList.Count(), 3);
-  EXPECT_EQ(RecordRegistryView(state.foundList[0]), RegistryView::kDefault);
-  EXPECT_EQ(RecordRegistryView(state.foundList[1]), RegistryView::k64);
-  EXPECT_EQ(RecordRegistryView(state.foundList[2]), RegistryView::k32);
+  EXPECT_EQ(state.foundList[0].view, RegistryView::kDefault);
+  EXPECT_EQ(state.foundList[1].view, RegistryView::k64);
+  EXPECT_EQ(state.foundList[2].view, RegistryView::k32);
   EXPECT_EQ(state.foundCount, 9);
+}
+
+// Every collecting scanner's output through the run itself: the programs of
+// both uninstall keys, each in its view; the shortcut map and "links.txt";
+// the add-on list and its finding.
+TEST_F(ScanRunTest, TheRunCollectsProgramsShortcutsAndAddons) {
+  const std::string uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  const std::string uninstallWow = "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  fake.registry.SetString(RegistryRoot::kLocalMachine, uninstallWow + "\\{A}", "DisplayName", "Wow App");
+  fake.registry.SetString(RegistryRoot::kLocalMachine, uninstall + "\\{B}", "DisplayName", "Plain App");
+  fake.shell.AddShortcut("C:\\Users\\User\\Desktop\\App.lnk", "C:\\Program Files\\Shiny App\\ShinyApp.exe");
+  const std::string local = "C:\\Users\\User\\AppData\\Local";
+  fake.registry.SetString(RegistryRoot::kCurrentUser,
+                          "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Local AppData",
+                          local);
+  fake.files.AddFile(local + "\\Google\\Chrome\\User Data\\Default\\Extensions\\aaaa\\1.0_0\\manifest.json",
+                     "{\r\n   \"name\": \"Odd Tabs\",\r\n   \"version\": \"1.0\"\r\n}\r\n");
+  fake.files.AddFolder("C:\\Program Files\\SearchBarX");
+  window.messageBox.QueueAnswer(MessageBoxAnswer::kNo);
+
+  const ScanResult result = ScanButtonClick(context);
+
+  ASSERT_TRUE(result.ok());
+  ASSERT_EQ(state.programList.Count(), 2);
+  EXPECT_EQ(state.programList[0].DisplayName, "Plain App");
+  EXPECT_EQ(state.programList[0].View, RegistryView::k64);
+  EXPECT_EQ(state.programList[0].KeyPath, uninstall + "\\{B}");
+  EXPECT_EQ(state.programList[1].DisplayName, "Wow App");
+  EXPECT_EQ(state.programList[1].View, RegistryView::k32);
+
+  const std::string shortcut =
+      "shinyapp.exe=;c:\\program files\\shiny app\\shinyapp.exe;C:\\Users\\User\\Desktop\\App.lnk;";
+  EXPECT_THAT(state.shortcutMap.Lines(), ElementsAre(shortcut));
+  EXPECT_EQ(fake.files.ReadText("C:\\Program Files (x86)\\Veltrane\\links.txt"), shortcut + "\r\n");
+
+  EXPECT_THAT(state.addonList.Lines(), ElementsAre("Odd Tabs=;Chrome;;;;dir;"));
+  EXPECT_THAT(Rows(), ElementsAre("PUP.SearchBarX | C:\\Program Files\\SearchBarX",
+                                  "Riskware | Malware Addon (Riskware) "));
+  ASSERT_EQ(state.foundList.Count(), 1);
+  EXPECT_EQ(state.foundList[0].kind, FindingKind::kAddon);
+  EXPECT_EQ(state.foundList[0].row, 1);
+  EXPECT_EQ(result.found, 2);
+  EXPECT_FALSE(result.clean.has_value());
+  EXPECT_EQ(result.logPath, kLogPath);
+}
+
+// What the run returns is what the console's exit code comes from.
+TEST_F(ScanRunTest, TheResultSaysWhatWasFoundCleanedAndWhereTheLogIs) {
+  fake.files.AddFolder("C:\\Program Files\\SearchBarX");
+  fake.registry.SetString(RegistryRoot::kCurrentUser, "Software\\Run", "f", "toolbar.exe");
+  window.messageBox.QueueAnswer(MessageBoxAnswer::kYes);
+
+  const ScanResult result = ScanButtonClick(context);
+
+  ASSERT_TRUE(result.ok());
+  EXPECT_TRUE(result.started);
+  EXPECT_FALSE(result.aborted);
+  EXPECT_EQ(result.found, 2);
+  ASSERT_TRUE(result.clean.has_value());
+  // The folder goes; the value's data holds no quote to cut it back at.
+  EXPECT_EQ(result.clean->cleaned, 1);
+  EXPECT_EQ(result.clean->failed, 1);
+  EXPECT_EQ(result.clean->notReached, 0);
+  EXPECT_EQ(result.logPath, kLogPath);
+  EXPECT_EQ(result.clean->logPath, kLogPath);
+  const std::vector<std::string> log = LogTexts();
+  EXPECT_THAT(std::vector<std::string>(log.end() - 2, log.end()),
+              ElementsAre(": C:\\Program Files\\SearchBarX--> Clean",
+                          ": Cannot clean registry key (PUP.toolbar) HKEY_CURRENT_USER\\Software\\Run"));
+
+  state.cleanRunning = true;  // a click that is refused starts nothing
+  EXPECT_FALSE(ScanButtonClick(context).started);
 }
 
 TEST_F(ScanRunTest, NoToTheOfferEnablesUninstallAndSavesAndOpensTheLog) {
@@ -231,7 +303,7 @@ TEST_F(ScanRunTest, AScanClickIsRefusedWhileACleanRuns) {
 TEST_F(ScanRunTest, AFailureToSaveTheLogIsReturnedAndTheWindowComesToRest) {
   fake.files.FailWrites(kLogPath);
 
-  const Status status = ScanButtonClick(context);
+  const ScanResult status = ScanButtonClick(context);
 
   EXPECT_FALSE(status.ok());
   EXPECT_THAT(status.error(), ::testing::HasSubstr("log.txt"));

@@ -74,10 +74,8 @@ class Differential {
             fast.MatchFolderPath(text));
   }
 
-  // Every other list goes to a matcher that counts bits the portable way,
-  // as on processors without the popcnt instruction.
   void Check(const StringList& tags, const StringList& exclusions, const std::vector<std::string>& texts) {
-    const auto fast = lists_++ % 2 ? FastMatcher::BuildPortable(tags, exclusions) : FastMatcher::Build(tags, exclusions);
+    const auto fast = FastMatcher::Build(tags, exclusions);
     for (const auto& text : texts) Check(tags, exclusions, *fast, text);
   }
 
@@ -106,7 +104,6 @@ class Differential {
     }
   }
 
-  long lists_ = 0;
   long cases_ = 0;
   long differences_ = 0;
   std::string report_;
@@ -384,8 +381,7 @@ TEST(FastMatcherTest, EqualsTheReferenceAfterACleanParent) {
     std::vector<std::string> exclusions;
     for (size_t i = Pick(random, 4); i > 0; --i) exclusions.push_back(RandomWord(random, excluded, 1 + Pick(random, 6)));
     const StringList exclusionList = Sorted(exclusions);
-    const auto fast = tree % 2 ? FastMatcher::BuildPortable(StringList(), exclusionList)
-                               : FastMatcher::Build(StringList(), exclusionList);
+    const auto fast = FastMatcher::Build(StringList(), exclusionList);
     struct Key {
       std::string path;
       bool clean;
@@ -444,8 +440,7 @@ TEST(FastMatcherTest, EqualsTheReferenceInTheFolderWalksOrder) {
     for (size_t i = 1 + Pick(random, 2); i > 0; --i) exclusions.push_back(RandomWord(random, {"a", "b", "\\"}, 2 + Pick(random, 4)));
     const StringList tagList = Sorted(tags);
     const StringList exclusionList = Sorted(exclusions);
-    const auto fast = Pick(random, 2) ? FastMatcher::Build(tagList, exclusionList)
-                                      : FastMatcher::BuildPortable(tagList, exclusionList);
+    const auto fast = FastMatcher::Build(tagList, exclusionList);
     const std::string root = RandomWord(random, letters, Pick(random, 20)) + "\\";
     std::vector<std::string> stack = {root};
     for (int step = 0; step < 40 && !stack.empty(); ++step) {

@@ -19,9 +19,9 @@ constexpr const char* kFirefox = "C:\\Users\\User\\AppData\\Roaming\\Mozilla\\Fi
 const ProtectedFolders kProtected =
     ProtectedFolders::FromPaths({"C:\\Windows", "C:\\Users\\User", "C:\\Users\\User\\AppData\\Local"}, "C:\\Users");
 
-std::string Line(const std::string& name, const std::string& browser, const std::string& path,
-                 const std::string& date, const std::string& kind) {
-  return name + "=;" + browser + ";" + path + ";" + date + ";http://x.example/;" + kind + ";";
+Addon Line(const std::string& name, const std::string& browser, const std::string& path, const std::string& date,
+           const std::string& kind) {
+  return Addon{name, browser, path, date, "http://x.example/", kind};
 }
 
 class AddonRemovalTest : public ::testing::Test {
@@ -48,7 +48,7 @@ class AddonRemovalTest : public ::testing::Test {
   FakeFileSystem files;
   FakeShell shell{files};
   FakeMessagePump pump;
-  StringList addons{true, true};
+  AddonList addons{true, true};
   AddonRemovalServices services{files, shell, pump, kProtected};
 };
 
@@ -89,32 +89,18 @@ TEST_F(AddonRemovalTest, WhatStaysIsAFailure) {
 TEST_F(AddonRemovalTest, AnAddonWithoutAUsablePathIsNotRemovable) {
   for (const std::string& path : {std::string(), std::string("Extensions\\abc"), std::string("C:\\"),
                                   std::string("C:\\Users\\User\\AppData\\Local")}) {
-    EXPECT_EQ(RemoveOneAddon(services, AddonTarget{"x", "Chrome", path, "", false}),
+    EXPECT_EQ(RemoveOneAddon(services, Addon{"x", "Chrome", path, "", "", "dir"}),
               AddonRemovalResult::kNotRemovable)
         << path;
-    EXPECT_EQ(RemoveOneAddon(services, AddonTarget{"x", "Firefox", path, "", true}),
+    EXPECT_EQ(RemoveOneAddon(services, Addon{"x", "Firefox", path, "", "", "file"}),
               AddonRemovalResult::kNotRemovable)
         << path;
   }
   // A file add-on whose path names a folder is left alone.
-  EXPECT_EQ(RemoveOneAddon(services, AddonTarget{"x", "Firefox", std::string(kChrome) + "Default", "", true}),
+  EXPECT_EQ(RemoveOneAddon(services, Addon{"x", "Firefox", std::string(kChrome) + "Default", "", "", "file"}),
             AddonRemovalResult::kNotRemovable);
   EXPECT_THAT(shell.RecycleCalls(), IsEmpty());
   EXPECT_TRUE(files.Exists(std::string(kChrome) + "Default\\Extensions\\abc"));
-}
-
-TEST(AddonTargetOfLineTest, AnyLineButExactlyTheFieldsIsRefused) {
-  const auto addon = AddonTargetOfLine("N=;Firefox;C:\\p\\a.xpi;1.1.2026;http://a/;file;");
-  ASSERT_TRUE(addon);
-  EXPECT_EQ(addon->name, "N");
-  EXPECT_EQ(addon->browser, "Firefox");
-  EXPECT_EQ(addon->path, "C:\\p\\a.xpi");
-  EXPECT_EQ(addon->date, "1.1.2026");
-  EXPECT_TRUE(addon->isFile);
-  // A path holding ";" would read as another path: refused.
-  EXPECT_FALSE(AddonTargetOfLine("N=;Chrome;C:\\p;q\\abc;1.1.2026;http://a/;dir;"));
-  EXPECT_FALSE(AddonTargetOfLine("N=;Chrome;C:\\p\\abc;1.1.2026;http://a/;dir"));
-  EXPECT_FALSE(AddonTargetOfLine("N;Chrome;C:\\p\\abc;1.1.2026;http://a/;dir;"));
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ class DisarmFolderTest : public ::testing::Test {
 
   void AddMapLine(const std::string& target, const std::string& link) {
     const std::string lower = ToLowerAscii(target);
-    shortcutMap.Add(lower.substr(lower.rfind('\\') + 1) + "=;" + lower + ";" + link + ";");
+    shortcutMap.Add(Shortcut{lower.substr(lower.rfind('\\') + 1), lower, link});
   }
   static std::string ToLowerAscii(std::string text) {
     for (char& c : text) {
@@ -101,7 +101,7 @@ class DisarmFolderTest : public ::testing::Test {
   FakeShell shell{files};
   FakeMessagePump pump;
   FakeLabel statusLine;
-  StringList shortcutMap{true, true};
+  ShortcutMap shortcutMap{true, true};
   std::vector<std::string> ended;
   std::vector<std::string> startupRemoved;
 };

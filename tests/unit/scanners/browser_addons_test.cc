@@ -10,6 +10,7 @@
 #include "app/pages/addons_page.h"
 #include "base/fields.h"
 #include "engine/constants.h"
+#include "engine/finding_codec.h"
 #include "platform/fake/platform_fake.h"
 #include "platform/fake/ui_fake.h"
 #include "support/fake_main_view.h"
@@ -224,11 +225,17 @@ TEST_F(BrowserAddonsTest, DescriptionTextCannotMisdirectRemoval) {
   CollectAddons(context);
 
   ASSERT_EQ(state.addonList.Count(), 1);
-  const std::string& line = state.addonList[0];
-  EXPECT_EQ(AddonName(line), "EvilChromeC:\\\\Users\\\\Userxy");
+  // The line shows the name and address without their separators; the
+  // entry keeps them as found, and the path that removal takes.
+  const std::string& line = state.addonList.Line(0);
+  EXPECT_EQ(SplitField(line, 0, U'='), "EvilChromeC:\\\\Users\\\\Userxy");
   EXPECT_EQ(SplitField(line, 2, U';'), tricky);
   EXPECT_EQ(SplitField(line, 4, U';'), kStore + "dir");
   EXPECT_EQ(SplitField(line, 5, U';'), "dir");
+  const Addon& addon = state.addonList[0];
+  EXPECT_EQ(addon.name, "Evil;Chrome;C:\\\\Users\\\\User;x=y");
+  EXPECT_EQ(addon.path, tricky);
+  EXPECT_EQ(addon.address, kStore + ";dir");
 }
 
 // Removal takes the extension's folder away whole: the parent of the folder
@@ -329,29 +336,39 @@ TEST(AddonScoreTest, PageAndScanStatuses) {
   definitions.ReplaceTags({"toolbar", "searchy"});
   definitions.ReplaceExclusions({"microsoft"});
   struct Case {
-    std::string line;
+    Addon addon;
     std::string page;
     std::string scan;
   };
   const std::string amo = "https://addons.mozilla.org/x";
+  const auto chrome = [](std::string name, std::string address) {
+    return Addon{std::move(name), "Chrome", "C:\\e", "d", std::move(address), "dir"};
+  };
+  const auto firefox = [](std::string name, std::string address) {
+    return Addon{std::move(name), "Firefox", "C:\\f.xpi", "d", std::move(address), "file"};
+  };
   const Case cases[] = {
-      {"Clean=;Chrome;C:\\e;d;" + kStore + ";dir;", "Ok", ""},
-      {"Clean=;Chrome;C:\\e;d;http://evil.example/crx;dir;", "Riskware", "Riskware"},
-      {"Clean=;Chrome;;;;dir;", "Riskware", "Riskware"},
-      {"Clean=;Chrome;C:\\e;d;https://CLIENTS2.GOOGLE.COM/crx;dir;", "Riskware", "Riskware"},
-      {"Clean=;Chrome;C:\\e;d;" + amo + ";dir;", "Riskware", "Riskware"},
-      {"My Toolbar Helper=;Chrome;C:\\e;d;" + kStore + ";dir;", "ADW.MyToolbarHelper", "MAL.MyToolbarHelper"},
-      {"My Toolbar Helper=;Chrome;C:\\e;d;http://evil.example;dir;", "ADW.MyToolbarHelper", "MAL.MyToolbarHelper"},
-      {"Plain Tabs=;Firefox;C:\\f.xpi;d;http://searchy.example/p.xpi;file;", "ADW.PlainTabs", "MAL.PlainTabs"},
-      {"Microsoft Toolbar=;Chrome;C:\\e;d;" + kStore + ";dir;", "Ok", ""},
-      {"Fox=;Firefox;C:\\f.xpi;d;" + amo + ";file;", "Ok", ""},
-      {"Fox=;Firefox;C:\\f.xpi;d;" + kStore + ";file;", "Riskware", "Riskware"},
-      {"Toolbar=;Opera;C:\\o;d;http://evil.example;dir;", "Ok", ""},
+      {chrome("Clean", kStore), "Ok", ""},
+      {chrome("Clean", "http://evil.example/crx"), "Riskware", "Riskware"},
+      {Addon{"Clean", "Chrome", "", "", "", "dir"}, "Riskware", "Riskware"},
+      {chrome("Clean", "https://CLIENTS2.GOOGLE.COM/crx"), "Riskware", "Riskware"},
+      {chrome("Clean", amo), "Riskware", "Riskware"},
+      // Scored as found: without its ";" this address would hold the store's domain.
+      {chrome("Clean", "https://clients2.google;.com/crx"), "Riskware", "Riskware"},
+      {chrome("My Toolbar Helper", kStore), "ADW.MyToolbarHelper", "MAL.MyToolbarHelper"},
+      {chrome("My Toolbar Helper", "http://evil.example"), "ADW.MyToolbarHelper", "MAL.MyToolbarHelper"},
+      // The status shows the name as its line does.
+      {chrome("My;Toolbar=Helper", kStore), "ADW.MyToolbarHelper", "MAL.MyToolbarHelper"},
+      {firefox("Plain Tabs", "http://searchy.example/p.xpi"), "ADW.PlainTabs", "MAL.PlainTabs"},
+      {chrome("Microsoft Toolbar", kStore), "Ok", ""},
+      {firefox("Fox", amo), "Ok", ""},
+      {firefox("Fox", kStore), "Riskware", "Riskware"},
+      {Addon{"Toolbar", "Opera", "C:\\o", "d", "http://evil.example", "dir"}, "Ok", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(ScoreAddon(definitions, c.line, AddonScoring::kPage), c.page);
-    EXPECT_EQ(ScoreAddon(definitions, c.line, AddonScoring::kScan), c.scan);
+    SCOPED_TRACE(AddonLine(c.addon));
+    EXPECT_EQ(ScoreAddon(definitions, c.addon, AddonScoring::kPage), c.page);
+    EXPECT_EQ(ScoreAddon(definitions, c.addon, AddonScoring::kScan), c.scan);
   }
 }
 
@@ -368,12 +385,13 @@ TEST_F(BrowserAddonsTest, CheckRecordsEverySuspiciousAddonAgainstItsRow) {
 
   const std::string riskyLine = "Odd Tabs=;Chrome;" + risky + ";" + kDate + ";http://evil.example/crx;dir;";
   ASSERT_EQ(state.foundList.Count(), 2);
-  EXPECT_EQ(state.foundList[0], "1;[addon]" + riskyLine);
+  EXPECT_EQ(state.foundList.Line(0), "1;[addon]" + riskyLine);
+  EXPECT_EQ(state.foundList[0].addon.path, risky);
   EXPECT_THAT(state.scanLog.Lines(),
               ElementsAre("23:55:48: Chrome Malware Addon (Riskware) -> Odd Tabs -> No action taken.",
                           "23:55:48: Firefox Malware Addon (MAL.SuperToolbar) -> Super Toolbar -> No action taken."));
-  for (const std::string& record : state.foundList) {
-    const int row = std::stoi(SplitField(record, 0, U';'));
+  for (const Finding& finding : state.foundList) {
+    const int row = finding.row;
     const std::string status = row == 1 ? "Riskware" : "MAL.SuperToolbar";
     EXPECT_EQ(window.list1.Caption(row), status);
     EXPECT_EQ(window.list1.SubItem(row, 1), "Malware Addon (" + status + ") ");
@@ -392,7 +410,7 @@ TEST_F(BrowserAddonsTest, FirstDetectionInAnEmptyListGetsRowZero) {
   CheckAddons(context);
 
   ASSERT_EQ(state.foundList.Count(), 1);
-  EXPECT_EQ(SplitField(state.foundList[0], 0, U';'), "0");
+  EXPECT_EQ(SplitField(state.foundList.Line(0), 0, U';'), "0");
   EXPECT_EQ(window.list1.Caption(0), "Riskware");
 }
 
@@ -435,8 +453,8 @@ TEST_F(BrowserAddonsTest, PageRefreshDuringTheCheckChangesNothingOfTheScan) {
 
   ASSERT_TRUE(refreshed);
   ASSERT_EQ(state.foundList.Count(), 2);
-  EXPECT_EQ(state.foundList[0], "0;[addon]Alpha Tabs=;Chrome;;;;dir;");
-  EXPECT_EQ(state.foundList[1], "1;[addon]Beta Tabs=;Chrome;;;;dir;");
+  EXPECT_EQ(state.foundList.Line(0), "0;[addon]Alpha Tabs=;Chrome;;;;dir;");
+  EXPECT_EQ(state.foundList.Line(1), "1;[addon]Beta Tabs=;Chrome;;;;dir;");
   EXPECT_EQ(window.badoList.RowCount(), 1);
   EXPECT_EQ(window.list1.BadIndexCalls(), 0);
 }

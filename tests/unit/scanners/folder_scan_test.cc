@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/finding_codec.h"
 #include "scanners/protected_folders.h"
 #include "unit/scanners/scan_fixture.h"
 #include "unit/scanners/stack_reach.h"
@@ -38,6 +39,25 @@ TEST_F(FolderScanTest, ReportsAMatchingFolderAsRecordRowAndLogLine) {
   EXPECT_EQ(state.foundCount, 1);
   EXPECT_EQ(window.label6.Text(), "1");
   EXPECT_EQ(window.sb1.Text(), "Checking C:\\Program Files\\SearchBarX");
+}
+
+// Windows allows ";" in a folder name. Read back as a record of ";"-ended
+// fields, "C:\Users\x\Projects;searchbar" would name "C:\Users\x\Projects",
+// another folder that exists; the finding keeps the whole path.
+TEST_F(FolderScanTest, AFolderWhoseNameHoldsASemicolonIsKeptWhole) {
+  fake.files.AddFolder("C:\\Users\\x\\Projects;searchbar");
+  fake.files.AddFolder("C:\\Users\\x\\Projects\\Code");
+
+  Scan("C:\\Users\\x");
+
+  ASSERT_EQ(state.foundFolders.Count(), 1);
+  const Finding& found = state.foundFolders[0];
+  EXPECT_EQ(found.kind, FindingKind::kFolder);
+  EXPECT_EQ(found.folderPath, "C:\\Users\\x\\Projects;searchbar");
+  EXPECT_EQ(found.caption, "PUP.Projects;searchbar");
+  EXPECT_EQ(state.foundFolders.Line(0), "0;C:\\Users\\x\\Projects;searchbar;PUP.Projects;searchbar;");
+  EXPECT_EQ(DecodeFinding(EncodeFinding(found)), found);
+  EXPECT_TRUE(fake.files.DirectoryExists(found.folderPath));
 }
 
 TEST_F(FolderScanTest, AMatchingFolderIsNotEntered) {
@@ -247,6 +267,22 @@ TEST_F(FolderScanTest, NothingBelowAnExcludedFolderIsFound) {
   Scan("C:\\Ot");
 
   EXPECT_THAT(Rows(), ElementsAre("PUP.SearchBarW | C:\\Other\\Plain\\SearchBarW"));
+}
+
+// A download may replace the exclusions while the walk lets window messages
+// run: what the walk found about an open folder's path then says nothing,
+// and the paths below it are checked whole with the new list.
+TEST_F(FolderScanTest, ExclusionsReplacedDuringTheWalkCountFromTheNextFolder) {
+  fake.files.AddFolder("C:\\Root\\Vendor\\Sub\\SearchBarX");
+  // Calls 1-3: ".", ".." and Vendor in Root; 4: "." in Vendor (the download lands).
+  window.pump.SetHook([this](int call) {
+    if (call == 4) state.definitions.ReplaceExclusions({"vendor"});
+  });
+
+  Scan("C:\\Root");
+
+  EXPECT_THAT(Rows(), IsEmpty());
+  EXPECT_GT(window.pump.Calls(), 4);
 }
 
 TEST_F(FolderScanTest, StopsAtTheNextEntryOnceAbortIsRequested) {

@@ -42,11 +42,9 @@ TEST_F(RegistryScanTest, AValueWhoseNameAndTextMatchGivesTheNameHitThenTheDataHi
   EXPECT_EQ(window.label6.Text(), "2");
 }
 
-// The walk keeps the texts that may match and matches them in batches: the
-// records still come in the walk's order (a subkey's name before what lies
-// below it, one value before the next) over many batches, some of which end
-// between two values of a key, and some on a long value that fills a
-// batch's room alone.
+// Many records over a wide tree come in the walk's order: a subkey's name
+// before what lies below it, one value before the next, and a value of
+// more than a megabyte among them.
 TEST_F(RegistryScanTest, RecordsComeInTheWalksOrderOverManyBatches) {
   std::vector<std::string> expected;
   int row = 0;
@@ -83,8 +81,8 @@ TEST_F(RegistryScanTest, TheRowIndexOfEachRecordIsItsRow) {
   ScanRegistryTree(context, kUser, "Software");
 
   ASSERT_EQ(state.foundList.Count(), 2);
-  EXPECT_TRUE(state.foundList[0].starts_with("1;[rv]1,Software\\A->x->"));
-  EXPECT_TRUE(state.foundList[1].starts_with("2;[rv]1,Software\\B->y->"));
+  EXPECT_TRUE(state.foundList.Line(0).starts_with("1;[rv]1,Software\\A->x->"));
+  EXPECT_TRUE(state.foundList.Line(1).starts_with("2;[rv]1,Software\\B->y->"));
   EXPECT_EQ(window.list1.Caption(1), "PUP.toolbar");
   EXPECT_EQ(window.list1.Caption(2), "PUP.searchbar");
 }
@@ -155,6 +153,23 @@ TEST_F(RegistryScanTest, AnExclusionThatEndsInTheSubkeysNameSkipsIt) {
   EXPECT_THAT(state.foundList.Lines(), ElementsAre("0;[r]1,Software\\Abc->searchbar.exe;PUP.searchbar;;;;"));
 }
 
+// A download may replace the exclusions while the walk lets window messages
+// run: what the walk found about a parent's path then says nothing, and
+// the child's whole path is checked with the new list.
+TEST_F(RegistryScanTest, ExclusionsReplacedDuringTheWalkCountFromTheNextKey) {
+  fake.registry.SetString(kUser, "Software\\Vendor", "x", "c:\\readme.txt");
+  fake.registry.SetString(kUser, "Software\\Vendor\\Run", "toolbar.exe", "");
+  // 1: subkey Vendor, 2: Vendor's value (the download lands), 3: subkey Run.
+  window.pump.SetHook([this](int call) {
+    if (call == 2) state.definitions.ReplaceExclusions({"vendor"});
+  });
+
+  ScanRegistryTree(context, kUser, "Software");
+
+  EXPECT_THAT(state.foundList.Lines(), IsEmpty());
+  EXPECT_EQ(window.pump.Calls(), 3);
+}
+
 TEST_F(RegistryScanTest, AbortStopsTheWalkBeforeTheNextItemAndKeepsWhatWasFound) {
   fake.registry.SetString(kUser, "Software\\A", "toolbar.exe", "");
   fake.registry.SetString(kUser, "Software\\B", "toolbar.exe", "");
@@ -184,16 +199,52 @@ TEST_F(RegistryScanTest, EachMachineTreeIsWalkedInItsViewAndTheRecordNamesIt) {
                           "PUP.toolbar;64;;;",
                           "1;[rv]2,Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run->b->toolbar32.exe;"
                           "PUP.toolbar;32;;;"));
-  EXPECT_EQ(RecordRegistryView(state.foundList[0]), RegistryView::k64);
-  EXPECT_EQ(RecordRegistryView(state.foundList[1]), RegistryView::k32);
+  EXPECT_EQ(state.foundList[0].view, RegistryView::k64);
+  EXPECT_EQ(state.foundList[1].view, RegistryView::k32);
 }
 
-TEST(RecordRegistryViewTest, ReadsTheViewFieldFromTheEnd) {
-  EXPECT_EQ(RecordRegistryView("3;[r]1,Software\\Run->toolbar.exe;PUP.toolbar;;;;"), RegistryView::kDefault);
-  EXPECT_EQ(RecordRegistryView("3;[rv]2,Software\\Run->a->x;toolbar.exe;PUP.toolbar;32;;;"), RegistryView::k32);
-  EXPECT_EQ(RecordRegistryView("3;[rk]2,Software\\a;b\\toolbar.exe;PUP.toolbar;64;;;"), RegistryView::k64);
-  EXPECT_EQ(RecordRegistryView("3;[addon]x;"), RegistryView::kDefault);
-  EXPECT_EQ(RecordRegistryView(""), RegistryView::kDefault);
+// Keys, value names and data may hold ";", "->", quotes and any text: the
+// finding keeps each exactly as read, so what it names is the entry found
+// and only it, while its record and log line read as they always have.
+TEST_F(RegistryScanTest, AFindingNamesExactlyTheEntryFoundWhateverItsTextsHold) {
+  const std::string key = "Software\\A;b->c \"q\" \xC3\xBC";
+  const std::string valueName = "x;y->z \"toolbar.exe\" \xE2\x82\xAC";
+  const std::string data = "c:\\p;q->r\\searchbar.exe \"\xC3\xA9\"";
+  fake.registry.SetString(kUser, key, valueName, data);
+  // Entries that a record read back as text would name instead.
+  fake.registry.SetString(kUser, "Software\\A", "b->c \"q\" \xC3\xBC->x", "other");
+  fake.registry.SetString(kUser, key, "x", "other");
+  fake.registry.SetString(kUser, key + "->" + "x;y", "z", "other");
+  const std::string subkey = "Software\\Toolbar.exe;Odd->Key";
+  fake.registry.SetString(kUser, subkey, "v", "plain");
+
+  ScanRegistryTree(context, kUser, "Software");
+
+  ASSERT_EQ(state.foundList.Count(), 3);
+  const Finding& name = state.foundList[0];
+  EXPECT_EQ(name.kind, FindingKind::kRegistryValue);
+  EXPECT_EQ(name.keyPath, key);
+  EXPECT_EQ(name.valueName, valueName);
+  EXPECT_EQ(state.foundList.Line(0), "0;[r]1," + key + "->" + valueName + ";PUP.toolbar;;;;");
+  const Finding& value = state.foundList[1];
+  EXPECT_EQ(value.kind, FindingKind::kRegistryData);
+  EXPECT_EQ(value.keyPath, key);
+  EXPECT_EQ(value.valueName, valueName);
+  EXPECT_EQ(value.valueData, data);
+  const Finding& subkeyFound = state.foundList[2];
+  EXPECT_EQ(subkeyFound.kind, FindingKind::kRegistryKey);
+  EXPECT_EQ(subkeyFound.keyPath, subkey);
+  for (const Finding& finding : state.foundList) {
+    EXPECT_EQ(finding.root, kUser);
+    EXPECT_EQ(finding.view, RegistryView::kDefault);
+    auto opened = fake.registry.OpenKey(finding.root, finding.keyPath, RegistryAccess::kRead, finding.view);
+    ASSERT_NE(opened, nullptr) << finding.keyPath;
+    if (finding.kind != FindingKind::kRegistryKey) {
+      EXPECT_EQ(opened->ReadString(finding.valueName), data);
+    }
+  }
+  EXPECT_EQ(LogTexts()[1], ": Infected registry key (PUP.searchbar) HKEY_CURRENT_USER\\" + key + "->" + valueName +
+                               "->" + data + " -> No action taken.");
 }
 
 }  // namespace

@@ -162,9 +162,9 @@ TEST_F(ShortcutsTest, PathsWithFieldSeparatorsAreLeftOut) {
   EXPECT_THAT(state.shortcutMap.Lines(),
               ElementsAre("shinyapp.exe=;" + kAppExeLower + ";" + kDesktop + "\\App.lnk;",
                           "tool.exe=;c:\\key=value\\tool.exe;" + kDesktop + "\\x=y.lnk;"));
-  EXPECT_EQ(state.shortcutMap.IndexOfName("tool.exe"), 1);
-  EXPECT_EQ(state.shortcutMap.IndexOfName("a=b.exe"), -1);
-  EXPECT_EQ(state.shortcutMap.IndexOfName("a"), -1);
+  EXPECT_EQ(FindShortcut(state.shortcutMap, "tool.exe"), 1);
+  EXPECT_EQ(FindShortcut(state.shortcutMap, "a=b.exe"), -1);
+  EXPECT_EQ(FindShortcut(state.shortcutMap, "a"), -1);
 }
 
 TEST_F(ShortcutsTest, MapIsCompleteWhenLinksFileCannotBeWritten) {
