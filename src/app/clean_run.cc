@@ -11,7 +11,9 @@
 #include "removal/addon_removal.h"
 #include "removal/folder_removal.h"
 #include "removal/registry_entry.h"
+#include "tools/file_name.h"
 #include "tools/process_termination.h"
+#include "tools/startup_locations.h"
 #include "tools/startup_values.h"
 
 namespace veltrane {
@@ -50,9 +52,33 @@ std::optional<RegistryEntry> RegistryEntryOf(const Finding& finding) {
   return std::nullopt;
 }
 
+// Saves to the backup every startup value that RemoveStartupValuesFor(path)
+// would delete (the string values under the startup locations whose data
+// holds the path or is its bare file name); false when one could not be saved.
+bool SaveStartupValuesFor(Platform& platform, const std::string& path, CleanBackup* backup) {
+  if (backup == nullptr) return true;
+  const std::optional<StartupLocations> locations = ReadStartupLocations(platform);
+  if (!locations) return true;  // nothing will be deleted either
+  const std::string lowerPath = ToLower(path);
+  const std::string lowerName = ToLower(FileNamePart(path));
+  for (const StartupLocation& location : locations->locations) {
+    auto key = platform.registry.OpenKey(location.root, location.keyPath, RegistryAccess::kRead, kStartupView);
+    if (!key) continue;
+    for (const std::string& name : key->ValueNames()) {
+      const std::optional<std::string> data = key->ReadString(name);
+      if (!data) continue;
+      const std::string lowerData = ToLower(*data);
+      if (lowerData.find(lowerPath) == std::string::npos && lowerData != lowerName) continue;
+      if (!backup->SaveValue(location.root, kStartupView, location.keyPath, name)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-bool CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, const Finding& folder) {
+bool CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, const Finding& folder,
+                 CleanBackup* backup) {
   ListViewPort& list = context.view.list1;
   Platform& platform = context.platform;
   const std::string& path = folder.folderPath;
@@ -67,9 +93,12 @@ bool CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, 
                           [&platform](const std::string& fileName, const std::string&) {
                             TerminateByImageName(platform, fileName);
                           },
-                          [&platform](const std::string& programPath) {
-                            RemoveStartupValuesFor(platform, programPath);
-                          }};
+                          [&platform, backup](const std::string& programPath) {
+                            if (SaveStartupValuesFor(platform, programPath, backup)) {
+                              RemoveStartupValuesFor(platform, programPath);
+                            }
+                          },
+                          backup};
   DisarmFolder(services, path);
   const FolderRemovalResult result = RecycleFolder(platform.shell, platform.files, protectedFolders, path);
   if (result == FolderRemovalResult::kRecycled || result == FolderRemovalResult::kAlreadyGone) {
@@ -172,6 +201,12 @@ CleanResult RunClean(AppContext& context) {
   view.label7.SetText("Cleaning...");
   state.abortRequested = false;
   CleanResult result;
+  // Without a settings folder no backup can be written, and so nothing is
+  // deleted: a folder name that cannot be created stands in for it.
+  const Result<std::string> settings = SettingsFolder(context.platform);
+  CleanBackup backup(context.platform.registry, context.platform.files, context.platform.clock,
+                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
+  backup.Begin();
 
   if (!state.foundFolders.Empty()) {
     const ProtectedFolders protectedFolders = CollectProtectedFolders(context);
@@ -179,19 +214,13 @@ CleanResult RunClean(AppContext& context) {
     const std::vector<Finding> folders(state.foundFolders.begin(), state.foundFolders.end());
     for (const Finding& folder : folders) {
       if (!IsTicked(view.list1, folder.row)) continue;
-      if (CleanFolder(context, protectedFolders, folder)) {
+      if (CleanFolder(context, protectedFolders, folder, &backup)) {
         ++result.cleaned;
       } else {
         ++result.failed;
       }
     }
   }
-  // Without a settings folder no backup can be written, and so nothing is
-  // deleted: a folder name that cannot be created stands in for it.
-  const Result<std::string> settings = SettingsFolder(context.platform);
-  CleanBackup backup(context.platform.registry, context.platform.files, context.platform.clock,
-                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
-  backup.Begin();
   CleanFoundList(context, result, &backup);
   if (!backup.FilePath().empty()) AddProgressLine(context, ": " + BackupLogText(backup.FilePath()));
 

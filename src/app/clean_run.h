@@ -30,7 +30,10 @@ void CleanFoundList(AppContext& context, CleanResult& result, CleanBackup* backu
 // One found folder on its row: disarmed, then moved to the Recycle Bin.
 // "Clean" and "--> Clean" when it went (or was already gone); "Error" and
 // "--> Err" when it stayed or its path may not be removed. True when cleaned.
-bool CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, const Finding& folder);
+// With a backup, the startup values and shortcuts the disarm deletes are
+// saved there first (and stay when that fails).
+bool CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, const Finding& folder,
+                 CleanBackup* backup = nullptr);
 
 // A registry finding ("[r]", "[rv]", "[rk]"): DeleteRegistryEntry in the
 // finding's view, then the row's caption "Clean" or "Error", the log line

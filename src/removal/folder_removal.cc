@@ -28,6 +28,7 @@ void DeleteShortcutsTo(DisarmServices& services, const std::string& fileName, co
   const std::string target = ToLower(path);
   for (const Shortcut& shortcut : services.shortcutMap) {
     if (shortcut.targetName != name || shortcut.targetPath != target || shortcut.linkPath.empty()) continue;
+    if (services.backup != nullptr && !services.backup->SaveFile(shortcut.linkPath)) continue;
     services.files.TryDeleteFile(shortcut.linkPath);
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
+#include "removal/clean_backup.h"
 #include "scanners/protected_folders.h"
 
 namespace veltrane {
@@ -36,6 +37,9 @@ struct DisarmServices {
   std::function<void(const std::string& fileName, const std::string& path)> endProcesses;
   // Removes the startup values that start a program file (its full path).
   std::function<void(const std::string& path)> removeStartupValues;
+  // When given, each shortcut is copied there before it is deleted, and
+  // stays when that fails.
+  CleanBackup* backup = nullptr;
 };
 
 // Walks the folder and every folder below it (never into a reparse point,

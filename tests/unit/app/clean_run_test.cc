@@ -291,6 +291,13 @@ TEST_F(CleanRunTest, AFoldersProgramsAreEndedAndTheirStartupValuesAndShortcutsGo
   EXPECT_TRUE(fake.files.Exists("C:\\Users\\User\\Desktop\\Setup.lnk"));
   EXPECT_FALSE(fake.files.Exists("C:\\Program Files\\SearchBar"));
   EXPECT_TRUE(fake.files.FileExists("C:\\Windows\\System32\\setup.exe"));
+  // The way back: the deleted startup values (the default value too) and the shortcut.
+  const std::string backup = fake.files.ReadText(kBackup);
+  EXPECT_NE(backup.find(Utf16("\"Setup\"=")), std::string::npos);
+  EXPECT_NE(backup.find(Utf16("@=")), std::string::npos);
+  EXPECT_EQ(fake.files.ReadText(std::string(kBackup).substr(0, std::string(kBackup).size() - 4) +
+                                " files\\1\\SearchBar.lnk"),
+            "[shell link]");
 }
 
 TEST_F(CleanRunTest, NothingIsDeletedWhoseBackupCannotBeWritten) {
