@@ -56,7 +56,8 @@ bool IsRemovableFolderPath(std::string_view path, const ProtectedFolders& protec
     size_t end = steps.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = steps.size();
     const std::string_view step = steps.substr(start, end - start);
-    if (step.empty() || step == "." || step == "..") return false;
+    // Windows drops a step's final dots and spaces: "C:\Windows." would reach "C:\Windows".
+    if (step.empty() || step.back() == '.' || step.back() == ' ') return false;
     start = end + 1;
   }
   return !protectedFolders.IsProtected(trimmed);

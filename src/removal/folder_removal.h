@@ -18,8 +18,10 @@
 namespace veltrane {
 
 // True for "X:\name..." with at least one step below the drive root, no
-// empty, "." or ".." step and no wildcard, that is not protected (not a
-// drive root, not one of the protected folders, not a folder holding one).
+// empty step, no step ending in "." or " " (which Windows would drop, so
+// that "C:\Windows." names "C:\Windows"; "." and ".." among them) and no
+// wildcard, that is not protected (not a drive root, not one of the
+// protected folders, not a folder holding one).
 bool IsRemovableFolderPath(std::string_view path, const ProtectedFolders& protectedFolders);
 
 // A file whose extension (with its dot) is a piece of ".com.exe.scr",
