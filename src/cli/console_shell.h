@@ -19,6 +19,7 @@ class ConsoleShell : public Shell {
   bool OpenDocument(std::string_view path) override;
   std::string ResolveShortcut(std::string_view linkPath) override { return inner_.ResolveShortcut(linkPath); }
   bool RecycleToBin(std::string_view pathOrPattern) override { return inner_.RecycleToBin(pathOrPattern); }
+  PlatformError TryRecycle(std::string_view pathOrPattern) override { return inner_.TryRecycle(pathOrPattern); }
 
   // The documents "opened" so far, in order.
   const std::vector<std::string>& Opened() const { return opened_; }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform_error.h"
+
 namespace veltrane {
 
 // FILE_ATTRIBUTE_* bits as Windows defines them.
@@ -74,6 +76,11 @@ class FileSystem {
   // Replaces the file with the bytes; false on any failure.
   virtual bool WriteFile(std::string_view path, std::string_view bytes) = 0;
   virtual bool DeleteFile(std::string_view path) = 0;
+  // Deletes a file and says why it could not: kNone when deleted, kNotFound
+  // when no file is there (nothing, or a folder's path gives kOther),
+  // kAccessDenied for a read-only file or a refusal, kOther for anything
+  // else (a file in use, a path that cannot be one).
+  virtual PlatformError TryDeleteFile(std::string_view path) = 0;
   virtual std::optional<FileTime> LastWriteTime(std::string_view path) = 0;
 };
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform_error.h"
+
 namespace veltrane {
 
 // The roots by their RootCode: the number that found-object lines,
@@ -41,8 +43,6 @@ enum class RegistryValueType : uint32_t {
   kMultiString = 7,
   kQword = 11,
 };
-
-enum class PlatformError { kNone, kNotFound, kAccessDenied, kOther };
 
 // One value as the enumeration reads it.
 struct RegistryValueEntry {
@@ -89,6 +89,11 @@ class RegistryKey {
   // Writes a REG_SZ value; the key must be open with full access.
   virtual bool WriteString(std::string_view name, std::string_view value) = 0;
   virtual bool DeleteValue(std::string_view name) = 0;
+  // Deletes a value and says why it could not: kNone when deleted,
+  // kNotFound when the value (or the key itself) is no longer there,
+  // kAccessDenied when the key was not opened for writing or the system
+  // refused, kOther for any other failure. The value stays unless kNone.
+  virtual PlatformError TryDeleteValue(std::string_view name) = 0;
 
   // --- Raw access, for backups and their restore ---
   // One value's type and bytes; nullopt when it is missing or unreadable.
@@ -123,6 +128,17 @@ class Registry {
   virtual bool DeleteKeyTree(RegistryRoot root, std::string_view path,
                              RegistryView view = RegistryView::kDefault) = 0;
 
+  // The same two deletes, saying why they failed: kNone when the key is
+  // gone, kNotFound when it was not there (already gone), kAccessDenied
+  // when it (or a key below it) could not be opened for deletion or the
+  // system refused, kOther for anything else (a key with subkeys given to
+  // TryDeleteKey). The root itself (an empty path) is never deleted: kOther.
+  // A tree delete that fails part-way may have removed keys below the one
+  // that refused; the key itself then stays.
+  virtual PlatformError TryDeleteKey(RegistryRoot root, std::string_view path,
+                                     RegistryView view = RegistryView::kDefault) = 0;
+  virtual PlatformError TryDeleteKeyTree(RegistryRoot root, std::string_view path,
+                                         RegistryView view = RegistryView::kDefault) = 0;
   // Where the key that path names in the view really lives, as a path below
   // root in the 64-bit registry (the registry editor's names): on 64-bit
   // Windows, a path of the 32-bit view that Windows redirects comes back

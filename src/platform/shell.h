@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform_error.h"
+
 namespace veltrane {
 
 class Shell {
@@ -18,6 +20,14 @@ class Shell {
   // Moves a file or folder (or the matches of a "*.*" pattern) to the
   // Recycle Bin silently, with undo (SHFileOperation FO_DELETE, 0x654).
   virtual bool RecycleToBin(std::string_view pathOrPattern) = 0;
+  // The same move, saying why it failed. Only full paths below a drive root
+  // are taken ("C:\x" or "C:\x\*.*"). kNone when everything named went to
+  // the Recycle Bin (an empty folder's "*.*" too); kNotFound when nothing is
+  // there (the file or folder, or the pattern's folder); kAccessDenied when
+  // refused; kOther for anything else, also when the Recycle Bin cannot take
+  // an item (too large, a drive without a bin): such an item is left in
+  // place, never deleted for good.
+  virtual PlatformError TryRecycle(std::string_view pathOrPattern) = 0;
 };
 
 }  // namespace veltrane

@@ -5,7 +5,9 @@
 
 #include "engine/constants.h"
 #include "engine/finding_codec.h"
+#include "removal/addon_removal.h"
 #include "scanners/browser_addons.h"
+#include "scanners/protected_folders.h"
 
 namespace veltrane {
 
@@ -27,6 +29,32 @@ void RefreshAddons(AppContext& context) {
 
   context.view.addonsTitleLabel.SetText("Browser Add-ons (" + std::to_string(addons.size()) + ")");
   context.view.statusBar.SetText(kApplicationTitle);
+}
+
+void RemoveTickedAddons(AppContext& context) {
+  MainView& view = context.view;
+  if (view.messageBox.Show("Do you wish to delete selected add-on(s)?", kApplicationTitle,
+                           MessageBoxButtons::kYesNo, MessageBoxIcon::kQuestion) != MessageBoxAnswer::kYes) {
+    return;
+  }
+  const ProtectedFolders protectedFolders =
+      ProtectedFolders::Collect(context.platform.system, context.platform.registry);
+  AddonRemovalServices services{context.platform.files, context.platform.shell, view.pump, protectedFolders};
+  // A copy: the messages let run below may collect the add-ons afresh.
+  const std::vector<Addon> addons(context.state.addonList.begin(), context.state.addonList.end());
+  const int rows = view.addonsList.RowCount();
+  for (int row = 0; row < rows; ++row) {
+    view.pump.ProcessPendingMessages();
+    if (row >= view.addonsList.RowCount() || !view.addonsList.IsChecked(row)) continue;
+    if (row >= static_cast<int>(addons.size())) continue;
+    const Addon& addon = addons[static_cast<size_t>(row)];
+    if (AddonLineName(addon) != view.addonsList.Caption(row) || addon.browser != view.addonsList.SubItem(row, 1) ||
+        addon.date != view.addonsList.SubItem(row, 2)) {
+      continue;
+    }
+    RemoveAddon(services, context.state.addonList, addon.name, AddonFilter{std::nullopt, addon.date});
+  }
+  RefreshAddons(context);
 }
 
 }  // namespace veltrane

@@ -292,14 +292,18 @@ bool FakeFileSystem::WriteFile(std::string_view path, std::string_view bytes) {
   return true;
 }
 
-bool FakeFileSystem::DeleteFile(std::string_view path) {
-  if (HasFault(failDelete_, path) || HasFault(locked_, path)) return false;
+bool FakeFileSystem::DeleteFile(std::string_view path) { return TryDeleteFile(path) == PlatformError::kNone; }
+
+PlatformError FakeFileSystem::TryDeleteFile(std::string_view path) {
   Node* parent = nullptr;
   Node* node = Lookup(path, false, &parent);
-  if (node == nullptr || node->folder || parent == nullptr) return false;
-  if ((node->attributes & file_attribute::kReadOnly) != 0) return false;
+  if (node == nullptr) return PlatformError::kNotFound;
+  if (node->folder || parent == nullptr) return PlatformError::kOther;
+  if (HasFault(failDelete_, path)) return PlatformError::kAccessDenied;
+  if (HasFault(locked_, path)) return PlatformError::kOther;  // in use
+  if ((node->attributes & file_attribute::kReadOnly) != 0) return PlatformError::kAccessDenied;
   parent->Take(node);
-  return true;
+  return PlatformError::kNone;
 }
 
 std::optional<FileTime> FakeFileSystem::LastWriteTime(std::string_view path) {

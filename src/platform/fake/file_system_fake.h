@@ -59,6 +59,7 @@ class FakeFileSystem : public FileSystem {
   std::optional<std::string> ReadFile(std::string_view path) override;
   bool WriteFile(std::string_view path, std::string_view bytes) override;
   bool DeleteFile(std::string_view path) override;
+  PlatformError TryDeleteFile(std::string_view path) override;
   std::optional<FileTime> LastWriteTime(std::string_view path) override;
 
   // --- Setup ---
@@ -103,9 +104,11 @@ class FakeFileSystem : public FileSystem {
   void FailListingAfter(std::string_view folder, size_t count);
   void MakeUnreadable(std::string_view file);
   void FailWrites(std::string_view file);
+  // Deleting the file is refused (kAccessDenied).
   void FailDelete(std::string_view file);
   void FailCreateDirectory(std::string_view folder);
-  // A file in use: it can be read, but not written, deleted or recycled.
+  // A file in use: it can be read, but not written, deleted or recycled
+  // (kOther).
   void Lock(std::string_view file);
   void ClearFaults();
 

@@ -169,17 +169,20 @@ class FakeRegistryKey : public RegistryKey {
     return true;
   }
 
-  bool DeleteValue(std::string_view name) override {
-    if (node_->deleted || access_ != RegistryAccess::kFullAccess) return false;
+  bool DeleteValue(std::string_view name) override { return TryDeleteValue(name) == PlatformError::kNone; }
+
+  PlatformError TryDeleteValue(std::string_view name) override {
+    if (node_->deleted) return PlatformError::kNotFound;
+    if (access_ != RegistryAccess::kFullAccess) return PlatformError::kAccessDenied;
     auto* value = node_->FindValue(name);
-    if (value == nullptr) return false;
+    if (value == nullptr) return PlatformError::kNotFound;
     const auto& failing = registry_->failValueDelete_;
     if (!failing.empty() &&
         failing.contains(std::make_pair(FakeRegistry::MakeFaultKey(root_, storedPath_), ToLower(value->name)))) {
-      return false;
+      return PlatformError::kAccessDenied;
     }
     node_->values.erase(node_->values.begin() + (value - node_->values.data()));
-    return true;
+    return PlatformError::kNone;
   }
 
   std::optional<RawRegistryValue> ReadRawValue(std::string_view name) override {
@@ -365,19 +368,7 @@ std::unique_ptr<RegistryKey> FakeRegistry::CreateKey(RegistryRoot root, std::str
 }
 
 bool FakeRegistry::DeleteKey(RegistryRoot root, std::string_view path, RegistryView view) {
-  if (Root(root) == nullptr || StartsWith(path, "\\")) return false;
-  const std::string stored = RedirectedPath(root, path, view);
-  const auto parts = fake::SplitPath(stored);
-  if (parts.empty()) return false;
-  auto node = Find(root, stored);
-  if (node == nullptr || !node->subkeys.empty()) return false;
-  if (Has(denyAllAccess_, root, stored) || Has(denyFullAccess_, root, stored) ||
-      Has(failKeyDelete_, root, stored)) {
-    return false;
-  }
-  node->MarkDeleted();
-  Find(root, JoinPath(parts, parts.size() - 1))->RemoveSubkey(node.get());
-  return true;
+  return TryDeleteKey(root, path, view) == PlatformError::kNone;
 }
 
 std::string FakeRegistry::NativeKeyPath(RegistryRoot root, std::string_view path, RegistryView view) {
@@ -385,27 +376,52 @@ std::string FakeRegistry::NativeKeyPath(RegistryRoot root, std::string_view path
 }
 
 bool FakeRegistry::DeleteKeyTree(RegistryRoot root, std::string_view path, RegistryView view) {
-  if (Root(root) == nullptr || StartsWith(path, "\\")) return false;
+  return TryDeleteKeyTree(root, path, view) == PlatformError::kNone;
+}
+
+PlatformError FakeRegistry::TryDeleteKey(RegistryRoot root, std::string_view path, RegistryView view) {
+  if (Root(root) == nullptr || StartsWith(path, "\\")) return PlatformError::kOther;
   const std::string stored = RedirectedPath(root, path, view);
   const auto parts = fake::SplitPath(stored);
-  if (parts.empty()) return false;
+  if (parts.empty()) return PlatformError::kOther;
   auto node = Find(root, stored);
-  if (node == nullptr) return false;
+  if (node == nullptr) return PlatformError::kNotFound;
+  if (Has(denyAllAccess_, root, stored) || Has(denyFullAccess_, root, stored) ||
+      Has(failKeyDelete_, root, stored)) {
+    return PlatformError::kAccessDenied;
+  }
+  if (!node->subkeys.empty()) return PlatformError::kAccessDenied;  // as RegDeleteKeyEx answers
+  node->MarkDeleted();
+  Find(root, JoinPath(parts, parts.size() - 1))->RemoveSubkey(node.get());
+  return PlatformError::kNone;
+}
+
+PlatformError FakeRegistry::TryDeleteKeyTree(RegistryRoot root, std::string_view path, RegistryView view) {
+  if (Root(root) == nullptr || StartsWith(path, "\\")) return PlatformError::kOther;
+  const std::string stored = RedirectedPath(root, path, view);
+  const auto parts = fake::SplitPath(stored);
+  if (parts.empty()) return PlatformError::kOther;
+  auto node = Find(root, stored);
+  if (node == nullptr) return PlatformError::kNotFound;
   return DeleteTree(root, Find(root, JoinPath(parts, parts.size() - 1)).get(), node.get(), stored);
 }
 
-bool FakeRegistry::DeleteTree(RegistryRoot root, Node* parent, Node* node, const std::string& storedPath) {
-  if (Has(denyAllAccess_, root, storedPath)) return false;  // cannot even be opened
-  bool ok = true;
+PlatformError FakeRegistry::DeleteTree(RegistryRoot root, Node* parent, Node* node, const std::string& storedPath) {
+  if (Has(denyAllAccess_, root, storedPath)) return PlatformError::kAccessDenied;  // cannot even be opened
+  PlatformError result = PlatformError::kNone;
   // Last enumerated first; copy since children remove themselves.
   const auto children = node->subkeys;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (!DeleteTree(root, node, it->get(), ChildPath(storedPath, (*it)->name))) ok = false;
+    const PlatformError child = DeleteTree(root, node, it->get(), ChildPath(storedPath, (*it)->name));
+    if (child != PlatformError::kNone) result = child;
   }
-  if (!ok || Has(denyFullAccess_, root, storedPath) || Has(failKeyDelete_, root, storedPath)) return false;
+  if (result != PlatformError::kNone) return result;
+  if (Has(denyFullAccess_, root, storedPath) || Has(failKeyDelete_, root, storedPath)) {
+    return PlatformError::kAccessDenied;
+  }
   node->MarkDeleted();
   parent->RemoveSubkey(node);
-  return true;
+  return PlatformError::kNone;
 }
 
 // --- Test setters ---

@@ -57,6 +57,10 @@ class FakeRegistry : public Registry {
   bool DeleteKey(RegistryRoot root, std::string_view path, RegistryView view = RegistryView::kDefault) override;
   bool DeleteKeyTree(RegistryRoot root, std::string_view path,
                      RegistryView view = RegistryView::kDefault) override;
+  PlatformError TryDeleteKey(RegistryRoot root, std::string_view path,
+                             RegistryView view = RegistryView::kDefault) override;
+  PlatformError TryDeleteKeyTree(RegistryRoot root, std::string_view path,
+                                 RegistryView view = RegistryView::kDefault) override;
   // The stored path (RedirectedPath): the fake keeps the 32-bit view under
   // "SOFTWARE\Wow6432Node" as 64-bit Windows does.
   std::string NativeKeyPath(RegistryRoot root, std::string_view path, RegistryView view) override;
@@ -107,10 +111,11 @@ class FakeRegistry : public Registry {
   // Every open of the key fails with kAccessDenied; it is still enumerated
   // by its parent.
   void DenyAllAccess(RegistryRoot root, std::string_view path);
-  // DeleteValue of this value fails (the value stays).
+  // DeleteValue of this value fails with kAccessDenied (the value stays).
   void FailValueDelete(RegistryRoot root, std::string_view path, std::string_view name);
-  // DeleteKey / DeleteKeyTree fails at this key: a tree delete removes what
-  // lies below it (depth first, as the real one does) and then fails.
+  // DeleteKey / DeleteKeyTree fails at this key with kAccessDenied: a tree
+  // delete removes what lies below it (depth first, as the real one does)
+  // and then fails.
   void FailKeyDelete(RegistryRoot root, std::string_view path);
   // Enumerating subkeys (or values) of the key ends with an error after
   // count names.
@@ -138,9 +143,9 @@ class FakeRegistry : public Registry {
   static FaultKey MakeFaultKey(RegistryRoot root, std::string_view storedPath);
   bool Has(const std::set<FaultKey>& faults, RegistryRoot root, std::string_view storedPath) const;
   void RunOpenHooks(RegistryRoot root, const std::string& storedPath);
-  // Deletes the subtree of node (whose stored path is storedPath); false if
-  // a part of it could not be deleted.
-  bool DeleteTree(RegistryRoot root, Node* parent, Node* node, const std::string& storedPath);
+  // Deletes the subtree of node (whose stored path is storedPath); the
+  // reason of the last part that could not be deleted.
+  PlatformError DeleteTree(RegistryRoot root, Node* parent, Node* node, const std::string& storedPath);
   std::unique_ptr<RegistryKey> MakeKey(RegistryRoot root, const std::string& storedPath,
                                        std::shared_ptr<Node> node, RegistryAccess access);
 

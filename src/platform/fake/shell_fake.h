@@ -26,6 +26,11 @@ class FakeShell : public Shell {
   // folder that does not exist) or when a locked file lies within. An empty
   // folder's "*.*" succeeds with nothing to move.
   bool RecycleToBin(std::string_view pathOrPattern) override;
+  // The same with the reasons of Shell. Only a full path with a drive below
+  // its root is taken (kOther otherwise: relative, "." or ".." steps, a
+  // drive root). A locked file within gives kOther, RefuseToBin kOther,
+  // DenyRecycling kAccessDenied; in each case nothing is moved.
+  PlatformError TryRecycle(std::string_view pathOrPattern) override;
 
   // Adds a shortcut: the link file in the file system and its target.
   void AddShortcut(std::string_view linkPath, std::string_view targetPath);
@@ -34,6 +39,13 @@ class FakeShell : public Shell {
   void SetOpenDocumentResult(bool result) { openDocumentResult_ = result; }
   // Every later RecycleToBin fails without moving anything.
   void FailRecycling(bool fail) { failRecycling_ = fail; }
+  // The Recycle Bin cannot take this file or folder (too large for it, or
+  // on a drive without one): a recycle that includes it fails with kOther
+  // and moves nothing.
+  void RefuseToBin(std::string_view path) { refused_.emplace_back(path); }
+  // Moving this file or folder (or anything that includes it) is refused
+  // with kAccessDenied.
+  void DenyRecycling(std::string_view path) { denied_.emplace_back(path); }
 
   const std::vector<std::string>& OpenedDocuments() const { return openedDocuments_; }
   // Every entry moved to the bin, as its full stored path, in order.
@@ -49,6 +61,8 @@ class FakeShell : public Shell {
   std::vector<std::string> recycleCalls_;
   bool openDocumentResult_ = true;
   bool failRecycling_ = false;
+  std::vector<std::string> refused_;
+  std::vector<std::string> denied_;
 };
 
 }  // namespace veltrane

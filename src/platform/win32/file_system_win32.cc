@@ -178,6 +178,26 @@ bool FileSystemWin32::DeleteFile(std::string_view path) {
   return widePath && DeleteFileW(widePath->c_str());
 }
 
+PlatformError FileSystemWin32::TryDeleteFile(std::string_view path) {
+  const std::optional<std::wstring> widePath = ToWin32Path(path);
+  if (!widePath) return PlatformError::kOther;
+  if (DeleteFileW(widePath->c_str())) return PlatformError::kNone;
+  const DWORD error = GetLastError();
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return PlatformError::kNotFound;
+    case ERROR_ACCESS_DENIED: {
+      // A folder at the path answers "access denied" too; that is no refusal.
+      const DWORD attributes = GetFileAttributesW(widePath->c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return PlatformError::kOther;
+      }
+      return PlatformError::kAccessDenied;
+    }
+    default: return PlatformError::kOther;
+  }
+}
+
 std::optional<FileTime> FileSystemWin32::LastWriteTime(std::string_view path) {
   const std::optional<std::wstring> widePath = ToWin32Path(path);
   if (!widePath) return std::nullopt;

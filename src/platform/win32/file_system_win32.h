@@ -18,6 +18,7 @@ class FileSystemWin32 final : public FileSystem {
   // failed write leaves the old content in place.
   bool WriteFile(std::string_view path, std::string_view bytes) override;
   bool DeleteFile(std::string_view path) override;
+  PlatformError TryDeleteFile(std::string_view path) override;
   std::optional<FileTime> LastWriteTime(std::string_view path) override;
 };
 

@@ -179,6 +179,15 @@ class RegistryKeyWin32 final : public RegistryKey {
     return RegDeleteValueW(key_.Get(), wideName.c_str()) == ERROR_SUCCESS;
   }
 
+  PlatformError TryDeleteValue(std::string_view name) override {
+    std::wstring wideName;
+    if (!ToName(name, &wideName)) return PlatformError::kNotFound;  // no such name can exist
+    const LSTATUS status = RegDeleteValueW(key_.Get(), wideName.c_str());
+    // A key deleted while open answers ERROR_KEY_DELETED: the value is gone.
+    if (status == ERROR_KEY_DELETED) return PlatformError::kNotFound;
+    return ToPlatformError(status);
+  }
+
   std::optional<RawRegistryValue> ReadRawValue(std::string_view name) override {
     std::wstring wideName;
     if (!ToName(name, &wideName)) return std::nullopt;
@@ -310,9 +319,7 @@ std::unique_ptr<RegistryKey> RegistryWin32::CreateKey(RegistryRoot root, std::st
 }
 
 bool RegistryWin32::DeleteKey(RegistryRoot root, std::string_view path, RegistryView view) {
-  std::wstring widePath;
-  if (path.empty() || !ToName(path, &widePath)) return false;
-  return RegDeleteKeyExW(RootKey(root), widePath.c_str(), ViewFlag(view), 0) == ERROR_SUCCESS;
+  return TryDeleteKey(root, path, view) == PlatformError::kNone;
 }
 
 std::string RegistryWin32::NativeKeyPath(RegistryRoot root, std::string_view path, RegistryView view) {
@@ -323,18 +330,29 @@ std::string RegistryWin32::NativeKeyPath(RegistryRoot root, std::string_view pat
 }
 
 bool RegistryWin32::DeleteKeyTree(RegistryRoot root, std::string_view path, RegistryView view) {
+  return TryDeleteKeyTree(root, path, view) == PlatformError::kNone;
+}
+
+PlatformError RegistryWin32::TryDeleteKey(RegistryRoot root, std::string_view path, RegistryView view) {
   std::wstring widePath;
-  if (path.empty() || !ToName(path, &widePath)) return false;
+  if (path.empty()) return PlatformError::kOther;
+  if (!ToName(path, &widePath)) return PlatformError::kNotFound;
+  return ToPlatformError(RegDeleteKeyExW(RootKey(root), widePath.c_str(), ViewFlag(view), 0));
+}
+
+PlatformError RegistryWin32::TryDeleteKeyTree(RegistryRoot root, std::string_view path, RegistryView view) {
+  std::wstring widePath;
+  if (path.empty()) return PlatformError::kOther;
+  if (!ToName(path, &widePath)) return PlatformError::kNotFound;
   // Empty the key through a handle opened in the wanted view, then remove
   // the key itself in that view.
   UniqueRegistryKey key;
-  if (RegOpenKeyExW(RootKey(root), widePath.c_str(), 0,
-                    KEY_ALL_ACCESS | ViewFlag(view), key.Receive()) != ERROR_SUCCESS) {
-    return false;
-  }
-  if (RegDeleteTreeW(key.Get(), nullptr) != ERROR_SUCCESS) return false;
+  LSTATUS status = RegOpenKeyExW(RootKey(root), widePath.c_str(), 0, KEY_ALL_ACCESS | ViewFlag(view), key.Receive());
+  if (status != ERROR_SUCCESS) return ToPlatformError(status);
+  status = RegDeleteTreeW(key.Get(), nullptr);
+  if (status != ERROR_SUCCESS) return ToPlatformError(status);
   key.Reset();
-  return RegDeleteKeyExW(RootKey(root), widePath.c_str(), ViewFlag(view), 0) == ERROR_SUCCESS;
+  return ToPlatformError(RegDeleteKeyExW(RootKey(root), widePath.c_str(), ViewFlag(view), 0));
 }
 
 }  // namespace veltrane

@@ -20,6 +20,10 @@ class RegistryWin32 final : public Registry {
                  RegistryView view = RegistryView::kDefault) override;
   bool DeleteKeyTree(RegistryRoot root, std::string_view path,
                      RegistryView view = RegistryView::kDefault) override;
+  PlatformError TryDeleteKey(RegistryRoot root, std::string_view path,
+                             RegistryView view = RegistryView::kDefault) override;
+  PlatformError TryDeleteKeyTree(RegistryRoot root, std::string_view path,
+                                 RegistryView view = RegistryView::kDefault) override;
   // By the rules of Wow64NativePath, on 64-bit Windows, for the 32-bit view
   // (also the default view of a 32-bit build).
   std::string NativeKeyPath(RegistryRoot root, std::string_view path, RegistryView view) override;

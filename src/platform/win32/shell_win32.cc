@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/win32/com_apartment_win32.h"
 #include "platform/win32/com_ptr_win32.h"
 #include "platform/win32/id_list_path_win32.h"
 #include "platform/win32/long_path_win32.h"
 #include "platform/win32/path_checks_win32.h"
+#include "platform/win32/recycle_bin_win32.h"
 #include "platform/win32/unique_handle_win32.h"
 #include "platform/win32/wide_text_win32.h"
 
@@ -89,6 +91,40 @@ bool ShellWin32::RecycleToBin(std::string_view pathOrPattern) {
   operation.fFlags = kRecycleFlags;
   const int result = SHFileOperationW(&operation);
   return result == 0 && !operation.fAnyOperationsAborted;
+}
+
+PlatformError ShellWin32::TryRecycle(std::string_view pathOrPattern) {
+  if (!IsFullPathBelowRoot(pathOrPattern)) return PlatformError::kOther;
+  const ComApartment apartment;
+  std::wstring from = ToWide(pathOrPattern);
+  std::replace(from.begin(), from.end(), L'/', L'\\');
+  std::vector<std::wstring> items;
+  const bool contents = from.ends_with(L"\\*.*") || from.ends_with(L"\\*");
+  if (contents) {
+    const std::wstring folder = from.substr(0, from.rfind(L'\\') + 1);
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PlatformError::kNotFound;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return PlatformError::kOther;
+    WIN32_FIND_DATAW data;
+    UniqueFindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, 0));
+    if (!find.IsValid()) {
+      return GetLastError() == ERROR_FILE_NOT_FOUND ? PlatformError::kNone : PlatformError::kAccessDenied;
+    }
+    do {
+      const std::wstring_view name = data.cFileName;
+      if (name != L"." && name != L"..") items.push_back(folder + std::wstring(name));
+    } while (FindNextFileW(find.Get(), &data));
+  } else {
+    while (from.size() > 3 && from.back() == L'\\') from.pop_back();
+    if (GetFileAttributesW(from.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PlatformError::kNotFound
+                                                                            : PlatformError::kOther;
+    }
+    items.push_back(from);
+  }
+  return RecycleItems(items, from);
 }
 
 }  // namespace veltrane

@@ -15,6 +15,9 @@ class ShellWin32 final : public Shell {
   // against the current folder. A drive root, or everything in it, is
   // refused too.
   bool RecycleToBin(std::string_view pathOrPattern) override;
+  // Also full paths only. IFileOperation where the shell has it, so that an
+  // item the Recycle Bin cannot take is skipped, not destroyed.
+  PlatformError TryRecycle(std::string_view pathOrPattern) override;
 };
 
 }  // namespace veltrane

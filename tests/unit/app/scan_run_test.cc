@@ -175,15 +175,16 @@ TEST_F(ScanRunTest, TheResultSaysWhatWasFoundCleanedAndWhereTheLogIs) {
   EXPECT_FALSE(result.aborted);
   EXPECT_EQ(result.found, 2);
   ASSERT_TRUE(result.clean.has_value());
-  // Nothing is removed yet: both ticked objects are reported as not cleaned.
-  EXPECT_EQ(result.clean->cleaned, 0);
-  EXPECT_EQ(result.clean->failed, 2);
+  // The folder goes; the value's data holds no quote to cut it back at.
+  EXPECT_EQ(result.clean->cleaned, 1);
+  EXPECT_EQ(result.clean->failed, 1);
   EXPECT_EQ(result.clean->notReached, 0);
   EXPECT_EQ(result.logPath, kLogPath);
   EXPECT_EQ(result.clean->logPath, kLogPath);
   const std::vector<std::string> log = LogTexts();
   EXPECT_THAT(std::vector<std::string>(log.end() - 2, log.end()),
-              ElementsAre(": C:\\Program Files\\SearchBarX--> Err", ": [rv]1,Software\\Run->f->toolbar.exe--> Err"));
+              ElementsAre(": C:\\Program Files\\SearchBarX--> Clean",
+                          ": Cannot clean registry key (PUP.toolbar) HKEY_CURRENT_USER\\Software\\Run"));
 
   state.cleanRunning = true;  // a click that is refused starts nothing
   EXPECT_FALSE(ScanButtonClick(context).started);

@@ -97,6 +97,19 @@ TEST_F(ConsoleAppTest, CleanAnswersYesAndExitsOneWhenAnObjectStays) {
   EXPECT_THAT(output_.out, HasSubstr("C:\\Program Files\\Conduit--> Err\n"));
 }
 
+TEST_F(ConsoleAppTest, CleanThatRemovesEveryTickedObjectExitsZero) {
+  fake_.files.AddFile("C:\\Program Files\\Conduit\\Toolbar.exe", "MZ");
+  fake_.registry.SetString(RegistryRoot::kCurrentUser, "Software\\Classes\\Applications\\wajam.exe", "v", "x");
+
+  EXPECT_EQ(Run(ConsoleCommand::kClean), kExitClean);
+
+  EXPECT_FALSE(fake_.files.Exists("C:\\Program Files\\Conduit"));
+  EXPECT_FALSE(fake_.registry.KeyExists(RegistryRoot::kCurrentUser, "Software\\Classes\\Applications\\wajam.exe"));
+  EXPECT_TRUE(fake_.files.Exists("C:\\Program Files\\Notepad++"));
+  EXPECT_THAT(output_.out, HasSubstr("C:\\Program Files\\Conduit--> Clean\n"));
+  EXPECT_THAT(output_.err, HasSubstr("Done.. [OK]\n"));
+}
+
 TEST_F(ConsoleAppTest, CleanWithNothingFoundExitsZeroWithoutAnOffer) {
   EXPECT_EQ(Run(ConsoleCommand::kClean), kExitClean);
   EXPECT_THAT(output_.err, Not(HasSubstr("Uninstall them now?")));
