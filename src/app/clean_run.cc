@@ -52,29 +52,6 @@ std::optional<RegistryEntry> RegistryEntryOf(const Finding& finding) {
   return std::nullopt;
 }
 
-// Saves to the backup every startup value that RemoveStartupValuesFor(path)
-// would delete (the string values under the startup locations whose data
-// holds the path or is its bare file name); false when one could not be saved.
-bool SaveStartupValuesFor(Platform& platform, const std::string& path, CleanBackup* backup) {
-  if (backup == nullptr) return true;
-  const std::optional<StartupLocations> locations = ReadStartupLocations(platform);
-  if (!locations) return true;  // nothing will be deleted either
-  const std::string lowerPath = ToLower(path);
-  const std::string lowerName = ToLower(FileNamePart(path));
-  for (const StartupLocation& location : locations->locations) {
-    auto key = platform.registry.OpenKey(location.root, location.keyPath, RegistryAccess::kRead, kStartupView);
-    if (!key) continue;
-    for (const std::string& name : key->ValueNames()) {
-      const std::optional<std::string> data = key->ReadString(name);
-      if (!data) continue;
-      const std::string lowerData = ToLower(*data);
-      if (lowerData.find(lowerPath) == std::string::npos && lowerData != lowerName) continue;
-      if (!backup->SaveValue(location.root, kStartupView, location.keyPath, name)) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 bool CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, const Finding& folder,
@@ -94,9 +71,16 @@ bool CleanFolder(AppContext& context, const ProtectedFolders& protectedFolders, 
                             TerminateByImageName(platform, fileName);
                           },
                           [&platform, backup](const std::string& programPath) {
-                            if (SaveStartupValuesFor(platform, programPath, backup)) {
-                              RemoveStartupValuesFor(platform, programPath);
-                            }
+                            // Each value is saved to the backup before it goes,
+                            // and stays when that cannot be written.
+                            RemoveStartupValuesFor(platform, programPath,
+                                                   [backup](RegistryRoot root, std::string_view keyPath,
+                                                            std::string_view valueName) {
+                                                     return backup == nullptr ||
+                                                            backup->SaveValue(root, kStartupView,
+                                                                              std::string(keyPath),
+                                                                              std::string(valueName));
+                                                   });
                           },
                           backup};
   DisarmFolder(services, path);

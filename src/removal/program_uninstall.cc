@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "removal/folder_removal.h"
 #include "platform/system_info.h"
 #include "scanners/protected_folders.h"
 #include "scanners/shortcuts.h"
@@ -79,53 +80,28 @@ bool HoldsOtherProgramsShortcuts(Platform& platform, const std::string& folder, 
   return false;
 }
 
-// A program file: its extension, with its dot and as stored, is a piece of
-// ".com.exe.scr".
-bool IsProgramFile(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return false;
-  return std::string_view(".com.exe.scr").find(name.substr(dot)) != std::string_view::npos;
-}
-
-// Ends the processes of every program file in the folder tree, deletes the
-// startup values and the shortcuts that start them. Processes are ended by
-// the file's full path: the program's own, not namesakes elsewhere.
-void DisarmInstallFolder(AppContext& context, const std::string& folder) {
+// Ends the processes of every program file in the folder tree (by the
+// file's full path: the program's own, not namesakes elsewhere), deletes
+// the startup values and the shortcuts that start them.
+void DisarmInstallFolder(AppContext& context, const ProtectedFolders& protectedFolders, const std::string& folder) {
   Platform& platform = context.platform;
-  std::vector<std::string> pending{WithoutFinalBackslashes(folder)};
-  while (!pending.empty()) {
-    const std::string current = std::move(pending.back());
-    pending.pop_back();
-    auto listing = platform.files.List(current + "\\*.*");
-    if (!listing) continue;
-    DirectoryEntry entry;
-    while (listing->Next(&entry) == ListingStatus::kEntry) {
-      context.view.pump.ProcessPendingMessages();
-      if (entry.name == "." || entry.name == "..") continue;
-      const std::string path = current + "\\" + entry.name;
-      if (entry.IsDirectory()) {
-        if (!entry.IsReparsePoint()) pending.push_back(path);  // a junction leads out of the folder
-        continue;
-      }
-      context.view.statusBar.SetText(path);
-      if (!IsProgramFile(entry.name)) continue;
-      TerminateByImageName(platform, path);
-      RemoveStartupValuesFor(platform, path);
-      const int found = FindShortcut(context.state.shortcutMap, entry.name);
-      if (found >= 0 && context.state.shortcutMap[found].targetPath == ToLower(path)) {
-        platform.files.DeleteFile(context.state.shortcutMap[found].linkPath);
-      }
-    }
-  }
+  DisarmServices services{platform.files,
+                          context.view.pump,
+                          context.view.statusBar,
+                          context.state.shortcutMap,
+                          protectedFolders,
+                          [&platform](const std::string&, const std::string& path) {
+                            TerminateByImageName(platform, path);
+                          },
+                          [&platform](const std::string& path) { RemoveStartupValuesFor(platform, path); }};
+  DisarmFolder(services, folder);
 }
 
-// The folder's contents to the Recycle Bin, then (only if that worked) the
-// folder itself. The result is that of the contents.
-bool RecycleWholeFolder(Shell& shell, const std::string& folder) {
-  const std::string path = WithoutFinalBackslashes(folder);
-  if (!shell.RecycleToBin(path + "\\*.*")) return false;
-  shell.RecycleToBin(path);
-  return true;
+// The folder's contents to the Recycle Bin, then the folder itself; true
+// when they went (or were already gone).
+bool RecycleWholeFolder(Platform& platform, const ProtectedFolders& protectedFolders, const std::string& folder) {
+  const FolderRemovalResult result = RecycleFolder(platform.shell, platform.files, protectedFolders, folder);
+  return result == FolderRemovalResult::kRecycled || result == FolderRemovalResult::kAlreadyGone;
 }
 
 std::string ReasonText(LeftReason reason) {
@@ -216,7 +192,7 @@ ForceUninstallOutcome ForceUninstallProgram(AppContext& context, const Installed
     }
     if (refusal) {
       outcome.left.push_back(LeftFolder{startMenuFolder, *refusal});
-    } else if (RecycleWholeFolder(platform.shell, startMenuFolder)) {
+    } else if (RecycleWholeFolder(platform, protectedFolders, startMenuFolder)) {
       outcome.startMenuFolderRecycled = true;
       BuildShortcutMap(context);
     } else {
@@ -224,8 +200,8 @@ ForceUninstallOutcome ForceUninstallProgram(AppContext& context, const Installed
     }
   }
 
-  DisarmInstallFolder(context, installLocation);
-  outcome.installFolderRecycled = RecycleWholeFolder(platform.shell, installLocation);
+  DisarmInstallFolder(context, protectedFolders, installLocation);
+  outcome.installFolderRecycled = RecycleWholeFolder(platform, protectedFolders, installLocation);
   if (!outcome.installFolderRecycled && platform.files.DirectoryExists(installLocation)) {
     outcome.left.push_back(LeftFolder{installLocation, LeftReason::kRecycleFailed});
   }

@@ -8,7 +8,8 @@
 
 namespace veltrane {
 
-StartupRemovalOutcome RemoveStartupValuesFor(Platform& platform, std::string_view path) {
+StartupRemovalOutcome RemoveStartupValuesFor(Platform& platform, std::string_view path,
+                                             const BeforeStartupValueDelete& beforeDelete) {
   StartupRemovalOutcome outcome;
   const std::string_view fileName = FileNamePart(path);
   if (path.empty() || fileName.empty()) return outcome;
@@ -27,7 +28,9 @@ StartupRemovalOutcome RemoveStartupValuesFor(Platform& platform, std::string_vie
       if (!data) continue;
       const std::string lowerData = ToLower(*data);
       if (lowerData.find(lowerPath) == std::string::npos && lowerData != lowerName) continue;
-      if (key->DeleteValue(name)) {
+      if (beforeDelete && !beforeDelete(location.root, location.keyPath, name)) {
+        ++outcome.failed;
+      } else if (key->DeleteValue(name)) {
         ++outcome.deleted;
       } else {
         ++outcome.failed;

@@ -2,6 +2,7 @@
 // folder is removed, so that nothing is left to start a file that is gone.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -21,9 +22,15 @@ struct StartupRemovalOutcome {
 // ":"), both ignoring case. A matching default value (the key's unnamed
 // value) is deleted as that value alone: the key and its other values stay.
 // An empty path, or one without a file name, deletes nothing.
+// beforeDelete, when given, is asked about each matching value just before it
+// is deleted (its root, key path and name; the key is read in kStartupView);
+// a value it answers false for stays and counts as failed.
 //
 // Failure contract: nothing throws; a location that does not open is passed
 // over, and every outcome is in the counts.
-StartupRemovalOutcome RemoveStartupValuesFor(Platform& platform, std::string_view path);
+using BeforeStartupValueDelete =
+    std::function<bool(RegistryRoot root, std::string_view keyPath, std::string_view valueName)>;
+StartupRemovalOutcome RemoveStartupValuesFor(Platform& platform, std::string_view path,
+                                             const BeforeStartupValueDelete& beforeDelete = {});
 
 }  // namespace veltrane
