@@ -250,6 +250,7 @@ class RecordingShell : public Shell {
   }
   std::string ResolveShortcut(std::string_view) override { return ""; }
   bool RecycleToBin(std::string_view) override { return false; }
+  PlatformError TryRecycle(std::string_view) override { return PlatformError::kOther; }
   std::vector<std::string> opened;
 };
 
