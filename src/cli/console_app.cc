@@ -73,10 +73,15 @@ class ConsoleRun {
     // The scan and the clean want fresh definitions; the list pages don't.
     const bool scans = commandLine.command == ConsoleCommand::kScan || commandLine.command == ConsoleCommand::kClean;
     if (online && scans ? !StartUpOnline() : !StartUp()) return kExitError;
-    // The page actions' questions: answered by --yes, or asked here.
-    if (commandLine.yes) {
+    // The page actions' questions: answered by --yes, or asked here. The
+    // scan's removal offer is answered by the command itself (scan: No,
+    // clean: Yes).
+    const bool pageAction = commandLine.command == ConsoleCommand::kEndTask ||
+                            commandLine.command == ConsoleCommand::kDeleteStartup ||
+                            commandLine.command == ConsoleCommand::kUninstall;
+    if (pageAction && commandLine.yes) {
       view_.messageBox.SetQuestionAnswer(MessageBoxAnswer::kYes);
-    } else if (env_.readLine) {
+    } else if (pageAction && env_.readLine) {
       view_.messageBox.AskOnConsole(env_.readLine);
     }
     switch (commandLine.command) {

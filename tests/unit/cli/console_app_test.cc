@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "cli/command_line.h"
@@ -47,7 +48,11 @@ class ConsoleAppTest : public ::testing::Test {
   }
 
   int Run(ConsoleCommand command) {
-    ConsoleEnvironment environment{fake_.platform(), output_, interrupted_, [this] { return now_ += 1000; }};
+    // A console without input, as under CI: the scan's removal offer must
+    // never be asked there (scan answers No, clean Yes).
+    ConsoleEnvironment environment{fake_.platform(), output_, interrupted_, [this] { return now_ += 1000; },
+                                   nullptr,          nullptr,  std::string{},
+                                   [] { return std::optional<std::string>(); }};
     return RunConsoleCommand(CommandLine{command, true, {}}, environment);
   }
 
