@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -111,8 +114,21 @@ void HttpGet::Start(bool toFile) {
       if (transfer->owner != nullptr) transfer->owner->Complete(*transfer);
     });
   };
+  // The worker is detached only once it runs: MinGW's threads can lose the
+  // start of a thread that is detached before it has begun.
+  struct StartSignal {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+  };
+  auto startSignal = std::make_shared<StartSignal>();
   try {
-    std::thread worker([transfer, http, dispatcher, postCompletion]() noexcept {
+    std::thread worker([transfer, http, dispatcher, postCompletion, startSignal]() noexcept {
+      {
+        std::lock_guard<std::mutex> lock(startSignal->mutex);
+        startSignal->started = true;
+        startSignal->changed.notify_all();
+      }
       try {
         Run(transfer, *http, *dispatcher);
       } catch (...) {
@@ -122,6 +138,10 @@ void HttpGet::Start(bool toFile) {
       // everything the worker opened is closed.
       postCompletion();
     });
+    {
+      std::unique_lock<std::mutex> lock(startSignal->mutex);
+      startSignal->changed.wait(lock, [&startSignal] { return startSignal->started; });
+    }
     worker.detach();
   } catch (...) {
     // No thread to be had: the transfer fails like any other.
