@@ -76,21 +76,10 @@ std::string ShellWin32::ResolveShortcut(std::string_view linkPath) {
   return FromWide(target);
 }
 
+// The same move as TryRecycle, so that nothing the bin refuses is ever
+// deleted for good by this call either.
 bool ShellWin32::RecycleToBin(std::string_view pathOrPattern) {
-  if (!IsFullPathBelowRoot(pathOrPattern)) return false;
-  const ComApartment apartment;
-  // A list of one path, ended by two NULs; the shell wants backslashes.
-  std::wstring from = ToWide(pathOrPattern);
-  std::replace(from.begin(), from.end(), L'/', L'\\');
-  from.push_back(L'\0');
-  from.push_back(L'\0');
-  SHFILEOPSTRUCTW operation{};
-  operation.hwnd = nullptr;
-  operation.wFunc = FO_DELETE;
-  operation.pFrom = from.c_str();
-  operation.fFlags = kRecycleFlags;
-  const int result = SHFileOperationW(&operation);
-  return result == 0 && !operation.fAnyOperationsAborted;
+  return TryRecycle(pathOrPattern) == PlatformError::kNone;
 }
 
 PlatformError ShellWin32::TryRecycle(std::string_view pathOrPattern) {
