@@ -14,6 +14,11 @@
 #   wine_prefix_check PREFIX      fails when a link under drive_c leads out of the prefix
 #   wine_prefix_stop PREFIX       waits for the prefix's wineserver to end (kills it after a while)
 #   wine32_usable                 Wine's 32-bit part is installed and can run here
+#
+# A prefix is made once, as a template (build/wine-template), and every other
+# prefix is a copy of it whose Windows binaries are hard links: a prefix holds
+# about 1.2 GB of them, which each test would otherwise write anew (and wait
+# for wineboot to do it).
 #   wine_select_loader            runs wine's 64-bit loader where the 32-bit one can't run (see below)
 #
 # Functions return non-zero on failure and print why on stderr; they never exit.
@@ -25,6 +30,8 @@ WINE_LOADER32=/usr/lib/wine/wine
 WINE_LOADER64=/usr/lib/wine/wine64
 # Where the stand-ins for wine's launcher go when the 32-bit loader can't run.
 WINE_LOADER_SHIMS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/wine64-only
+# The prefix that every other one is copied from. Nothing runs in it once made.
+WINE_TEMPLATE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/wine-template
 
 # Wine's 32-bit part is installed and this machine can run it. Some machines
 # can't run 32-bit Linux programs at all (the kernel or the virtual machine
@@ -173,16 +180,53 @@ wine_prefix_prepare() {
   return $status
 }
 
+# Windows binaries, never written once the prefix is made: shared as hard
+# links between the template and its copies. Everything else (the registry,
+# the .ini files, the profile) is a copy of its own.
+wine_prefix_shared_file() {
+  case "${1,,}" in
+    */drive_c/windows/*.dll|*/drive_c/windows/*.exe|*/drive_c/windows/*.nls|*/drive_c/windows/*.drv|\
+    */drive_c/windows/*.sys|*/drive_c/windows/*.vxd|*/drive_c/windows/*.ocx|*/drive_c/windows/*.cpl|\
+    */drive_c/windows/*.acm|*/drive_c/windows/*.tlb|*/drive_c/windows/*.ds|*/drive_c/windows/*.ax) return 0 ;;
+  esac
+  return 1
+}
+
+# Copies a made prefix: binaries as hard links, other files as copies.
+wine_prefix_copy() {  # from to
+  local from=$1 to=$2 file
+  rm -rf -- "$to" || return 1
+  if ! cp -al -- "$from" "$to" 2>/dev/null; then
+    rm -rf -- "$to"
+    cp -a -- "$from" "$to" || return 1
+    return 0
+  fi
+  while IFS= read -r -d '' file; do
+    wine_prefix_shared_file "$file" && continue
+    cp -p -- "$file" "$file.copy" && mv -f -- "$file.copy" "$file" || return 1
+  done < <(find "$to" -type f -print0)
+}
+
 wine_prefix_create_locked() {
   local prefix=$1 started=$SECONDS
   if [ -e "$prefix" ]; then
     wine_prefix_stop "$prefix"
     rm -rf -- "$prefix" || return 1
   fi
-  echo "Creating wine prefix $prefix (HOME=$HOME)" >&2
   # The home folders the profile links would point to, so that even a link
-  # left behind by a failed step stays inside our folder.
+  # left behind by a failed step stays inside our folder (and the Recycle
+  # Bin's folder, which Wine keeps under XDG_DATA_HOME).
   mkdir -p "$HOME/Desktop" "$HOME/Documents" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" || return 1
+  if [ "$prefix" != "$WINE_TEMPLATE/wineprefix" ]; then
+    # In a subshell: making the template sets the environment for it.
+    if (wine_prefix_prepare "$WINE_TEMPLATE/wineprefix" "$WINE_TEMPLATE/winehome") &&
+       wine_prefix_copy "$WINE_TEMPLATE/wineprefix" "$prefix" && wine_prefix_is_ready "$prefix"; then
+      return 0
+    fi
+    echo "could not copy the template prefix; making $prefix with wineboot" >&2
+    rm -rf -- "$prefix" || return 1
+  fi
+  echo "Creating wine prefix $prefix (HOME=$HOME)" >&2
   if ! wineboot --init </dev/null >"$prefix.log" 2>&1; then
     echo "wineboot --init failed; see $prefix.log" >&2
     return 1
