@@ -20,8 +20,8 @@ std::string TwoDigits(int number) {
   return buffer;
 }
 
-std::string StemFor(const LocalDateTime& time) {
-  return "Clean " + std::to_string(time.year) + "-" + TwoDigits(time.month) + "-" + TwoDigits(time.day) + " " +
+std::string StemFor(std::string_view action, const LocalDateTime& time) {
+  return std::string(action) + " " + std::to_string(time.year) + "-" + TwoDigits(time.month) + "-" + TwoDigits(time.day) + " " +
          TwoDigits(time.hour) + "-" + TwoDigits(time.minute) + "-" + TwoDigits(time.second);
 }
 
@@ -34,8 +34,8 @@ std::string ChildPath(const std::string& parent, std::string_view name) {
 CleanBackup::CleanBackup(Registry& registry, FileSystem& files, Clock& clock, std::string backupsFolder)
     : registry_(registry), files_(files), clock_(clock), folder_(WithTrailingBackslash(backupsFolder)) {}
 
-void CleanBackup::Begin() {
-  const std::string base = StemFor(clock_.Now());
+void CleanBackup::Begin(std::string_view action) {
+  const std::string base = StemFor(action, clock_.Now());
   stem_ = base;
   for (int n = 2; files_.Attributes(folder_ + stem_ + ".reg") || files_.Attributes(folder_ + stem_ + " files");
        ++n) {

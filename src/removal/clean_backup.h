@@ -1,6 +1,7 @@
 // The way back from a clean: before a registry key or value is deleted or
 // its data rewritten, and before an add-on's file or folder is deleted, the
-// clean saves it here. One backup per clean, in the settings folder's
+// clean saves it here. The tool pages' deletions (startup values, a forced
+// uninstall) are saved the same way. One backup per run, in the settings folder's
 // "Backups" folder: a .reg file that the registry editor imports as it is
 // (a double click in Explorer puts the entries back), and beside it a
 // folder with copies of the files.
@@ -32,6 +33,11 @@ namespace veltrane {
 // The settings folder's folder of backups.
 inline constexpr std::string_view kBackupsFolderName = "Backups";
 
+// What a backup's name starts with: the run that made it.
+inline constexpr std::string_view kCleanBackupName = "Clean";
+inline constexpr std::string_view kStartupBackupName = "Startup";
+inline constexpr std::string_view kUninstallBackupName = "Uninstall";
+
 // The comment lines that tie a backup's file copies and rewritten values to
 // the .reg file (the registry editor skips them).
 inline constexpr std::string_view kFileCopyComment = "file ";
@@ -45,10 +51,11 @@ class CleanBackup {
   // final backslash); created with the first save.
   CleanBackup(Registry& registry, FileSystem& files, Clock& clock, std::string backupsFolder);
 
-  // Names this clean's backup after the clock ("Clean 2026-12-13 04-05-16.reg",
-  // with " (2)" and so on when that name is taken). Nothing is written
-  // until the first save. A second Begin starts a new backup.
-  void Begin();
+  // Names this run's backup after what it is for and the clock
+  // ("Clean 2026-12-13 04-05-16.reg", with " (2)" and so on when that name
+  // is taken). Nothing is written until the first save. A second Begin
+  // starts a new backup.
+  void Begin(std::string_view action = kCleanBackupName);
 
   // The key with its values and everything below it, as it is in the view.
   bool SaveKeyTree(RegistryRoot root, RegistryView view, std::string_view path);

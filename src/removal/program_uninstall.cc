@@ -5,12 +5,15 @@
 #include <utility>
 
 #include "base/text.h"
+#include "engine/folders.h"
+#include "removal/clean_backup.h"
 #include "removal/folder_removal.h"
 #include "platform/system_info.h"
 #include "scanners/protected_folders.h"
 #include "scanners/shortcuts.h"
 #include "tools/file_name.h"
 #include "tools/process_termination.h"
+#include "tools/startup_locations.h"
 #include "tools/startup_values.h"
 
 namespace veltrane {
@@ -83,7 +86,8 @@ bool HoldsOtherProgramsShortcuts(Platform& platform, const std::string& folder, 
 // Ends the processes of every program file in the folder tree (by the
 // file's full path: the program's own, not namesakes elsewhere), deletes
 // the startup values and the shortcuts that start them.
-void DisarmInstallFolder(AppContext& context, const ProtectedFolders& protectedFolders, const std::string& folder) {
+void DisarmInstallFolder(AppContext& context, const ProtectedFolders& protectedFolders, const std::string& folder,
+                         CleanBackup& backup) {
   Platform& platform = context.platform;
   DisarmServices services{platform.files,
                           context.view.pump,
@@ -93,7 +97,14 @@ void DisarmInstallFolder(AppContext& context, const ProtectedFolders& protectedF
                           [&platform](const std::string&, const std::string& path) {
                             TerminateByImageName(platform, path);
                           },
-                          [&platform](const std::string& path) { RemoveStartupValuesFor(platform, path); }};
+                          [&platform, &backup](const std::string& path) {
+                            RemoveStartupValuesFor(platform, path,
+                                                   [&backup](RegistryRoot root, std::string_view keyPath,
+                                                             std::string_view valueName) {
+                                                     return backup.SaveValue(root, kStartupView, keyPath, valueName);
+                                                   });
+                          },
+                          &backup};
   DisarmFolder(services, folder);
 }
 
@@ -200,13 +211,21 @@ ForceUninstallOutcome ForceUninstallProgram(AppContext& context, const Installed
     }
   }
 
-  DisarmInstallFolder(context, protectedFolders, installLocation);
+  // Without a settings folder no backup can be written, and so no registry
+  // entry or shortcut is deleted: a folder name that cannot be created stands in for it.
+  const Result<std::string> settings = SettingsFolder(platform);
+  CleanBackup backup(platform.registry, platform.files, platform.clock,
+                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
+  backup.Begin(kUninstallBackupName);
+  DisarmInstallFolder(context, protectedFolders, installLocation, backup);
   outcome.installFolderRecycled = RecycleWholeFolder(platform, protectedFolders, installLocation);
   if (!outcome.installFolderRecycled && platform.files.DirectoryExists(installLocation)) {
     outcome.left.push_back(LeftFolder{installLocation, LeftReason::kRecycleFailed});
   }
-  outcome.uninstallKeyDeleted = DeleteRegistryKeyTree(platform.registry, program.root, program.keyPath,
-                                                      program.view);
+  outcome.uninstallKeyDeleted =
+      !program.keyPath.empty() && backup.SaveKeyTree(program.root, program.view, program.keyPath) &&
+      DeleteRegistryKeyTree(platform.registry, program.root, program.keyPath, program.view);
+  outcome.backupPath = backup.FilePath();
   return outcome;
 }
 

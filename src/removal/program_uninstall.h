@@ -54,6 +54,7 @@ struct ForceUninstallOutcome {
   std::string startMenuFolder;  // "" when none was found
   bool startMenuFolderRecycled = false;
   bool uninstallKeyDeleted = false;
+  std::string backupPath;  // "" when nothing was saved
   // The folders left in place and why. An install folder that is left stops
   // the uninstall before anything is touched.
   std::vector<LeftFolder> left;
@@ -67,7 +68,10 @@ struct ForceUninstallOutcome {
 // nothing. A folder is checked before its removal: neither an empty or
 // relative path, a drive root, a protected folder, nor a Start-menu folder
 // holding other programs' shortcuts (the Start menus' and programs folders
-// included) is ever removed.
+// included) is ever removed. The registry entries and shortcuts it deletes
+// are saved first to a backup in the settings folder ("Backups\Uninstall
+// <date time>.reg", its path in backupPath); one whose backup cannot be
+// written stays (the uninstall key then counts as not deleted).
 ForceUninstallOutcome ForceUninstallProgram(AppContext& context, const InstalledProgram& program);
 
 // A status-line text for the outcome: "Done.." followed by what was left

@@ -128,6 +128,17 @@ key_exists "$uninstall64\\Wajam" 32 && fail "Wajam's uninstall key (32-bit view)
 key_exists "$uninstall64\\Wajam" 64 || fail "the same-named key of the 64-bit view is gone"
 [ $failures -eq $before ] && ok "uninstall --force removes the folder, its own Start-menu folder and its key (in its view), and leaves the shared folders and decoys"
 
+# ------------------------------------------------------ backups and restore
+before=$failures
+backups=$settings/Backups
+ls "$backups"/Startup\ *.reg >/dev/null 2>&1 || fail "delete-startup left no backup in $backups"
+[ "$(ls "$backups"/Uninstall\ *.reg 2>/dev/null | wc -l)" -eq 2 ] || fail "the two forced uninstalls did not leave a backup each"
+run restore latest --offline
+[ $rc -eq 0 ] || fail "restore latest exit code $rc; stdout: $(cat "$work/restore.out")"
+key_exists "$uninstall64\\Wajam" 32 || fail "restore did not bring back Wajam's uninstall key (32-bit view)"
+key_exists "$uninstall64\\Wajam" 64 || fail "restore lost the same-named key of the 64-bit view"
+[ $failures -eq $before ] && ok "the tool pages' deletions are saved to backups, and restore brings the latest back in its view"
+
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed; outputs are in $work" >&2
   exit 1

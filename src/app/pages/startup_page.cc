@@ -5,6 +5,7 @@
 
 #include "engine/constants.h"
 #include "engine/folders.h"
+#include "removal/clean_backup.h"
 #include "tools/recent_rows.h"
 #include "tools/startup_entries.h"
 #include "tools/startup_locations.h"
@@ -60,9 +61,18 @@ void DeleteValuesClick(AppContext& context) {
   for (int row = 0; row < rows.RowCount() && row < static_cast<int>(current.entries.size()); ++row) {
     if (picked[static_cast<size_t>(row)] || rows.IsChecked(row)) targets.push_back(current.entries[static_cast<size_t>(row)]);
   }
+  // Each value is saved to a backup first ("Backups\Startup <date time>.reg",
+  // which `restore` puts back); one whose backup cannot be written stays.
+  const Result<std::string> settings = SettingsFolder(context.platform);
+  CleanBackup backup(context.platform.registry, context.platform.files, context.platform.clock,
+                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
+  backup.Begin(kStartupBackupName);
   int failed = 0;
   for (const StartupEntry& entry : targets) {
-    if (!DeleteStartupValue(context.platform, entry)) ++failed;
+    if (!backup.SaveValue(entry.root, kStartupView, entry.keyPath, entry.valueName) ||
+        !DeleteStartupValue(context.platform, entry)) {
+      ++failed;
+    }
   }
   RefreshStartupPage(context);
   if (failed > 0) context.view.statusBar.SetText(std::to_string(failed) + " value(s) could not be deleted.");

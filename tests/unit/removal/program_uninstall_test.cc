@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "removal/backup_restore.h"
 #include "scanners/installed_programs.h"
 #include "unit/scanners/scan_fixture.h"
 
@@ -15,6 +16,8 @@ constexpr char kUserStartMenu[] = "C:\\Users\\User\\AppData\\Roaming\\Microsoft\
 constexpr char kUserPrograms[] = "C:\\Users\\User\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
 constexpr char kCommonPrograms[] = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs";
 constexpr char kAppFolder[] = "C:\\Program Files (x86)\\Toolbar";
+constexpr char kBackups[] = "C:\\Users\\User\\AppData\\Roaming\\Orlenvik\\Veltrane\\Settings\\Backups";
+constexpr char kRun[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kUninstallKey32[] = "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Toolbar";
 
 class ForceUninstallTest : public ::testing::Test {
@@ -72,6 +75,36 @@ TEST_F(ForceUninstallTest, RemovesFolderOwnStartMenuFolderKeyInItsViewProcessesA
   const auto& recycled = f_.fake.shell.RecycledPaths();
   EXPECT_NE(std::find(recycled.begin(), recycled.end(), std::string(kAppFolder) + "\\toolbar.exe"), recycled.end());
   EXPECT_EQ(ForceUninstallStatus(outcome), "Done..");
+}
+
+TEST_F(ForceUninstallTest, TheDeletedEntriesAreSavedFirstAndRestoreBringsThemBack) {
+  f_.fake.registry.SetString(RegistryRoot::kCurrentUser, kRun, "Toolbar",
+                             "\"" + std::string(kAppFolder) + "\\toolbar.exe\" /tray");
+  const ForceUninstallOutcome outcome = ForceUninstallProgram(f_.context, program_);
+  ASSERT_TRUE(outcome.uninstallKeyDeleted);
+  ASSERT_FALSE(f_.fake.registry.KeyExists(kHklm, kUninstallKey32));
+  EXPECT_EQ(outcome.backupPath, std::string(kBackups) + "\\Uninstall 2026-12-09 23-55-48.reg");
+
+  const Result<RestoreOutcome> restored = RestoreBackup(f_.fake.registry, f_.fake.files, outcome.backupPath);
+  ASSERT_TRUE(restored.ok());
+  EXPECT_EQ(restored.value().failed, 0);
+  EXPECT_EQ(f_.fake.registry.StringValue(kHklm, kUninstallKey32, "DisplayName"), "Toolbar");
+  EXPECT_EQ(f_.fake.registry.StringValue(kHklm, kUninstallKey32 + std::string("\\Sub"), "x"), "y");
+  EXPECT_EQ(f_.fake.registry.StringValue(RegistryRoot::kCurrentUser, kRun, "Toolbar"),
+            "\"" + std::string(kAppFolder) + "\\toolbar.exe\" /tray");
+}
+
+TEST_F(ForceUninstallTest, WithoutABackupNoRegistryEntryIsDeleted) {
+  f_.fake.registry.SetString(RegistryRoot::kCurrentUser, kRun, "Toolbar",
+                             "\"" + std::string(kAppFolder) + "\\toolbar.exe\" /tray");
+  f_.fake.files.FailCreateDirectory(kBackups);
+  const ForceUninstallOutcome outcome = ForceUninstallProgram(f_.context, program_);
+  EXPECT_FALSE(outcome.uninstallKeyDeleted);
+  EXPECT_TRUE(outcome.backupPath.empty());
+  EXPECT_TRUE(f_.fake.registry.KeyExists(kHklm, kUninstallKey32 + std::string("\\Sub")));
+  EXPECT_EQ(f_.fake.registry.StringValue(RegistryRoot::kCurrentUser, kRun, "Toolbar"),
+            "\"" + std::string(kAppFolder) + "\\toolbar.exe\" /tray");
+  EXPECT_NE(ForceUninstallStatus(outcome).find("The uninstall key could not be deleted."), std::string::npos);
 }
 
 TEST_F(ForceUninstallTest, AnEntryWithoutInstallLocationTouchesNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "removal/backup_restore.h"
 #include "unit/scanners/scan_fixture.h"
 
 namespace veltrane {
@@ -11,6 +12,7 @@ constexpr RegistryRoot kHkcu = RegistryRoot::kCurrentUser;
 constexpr RegistryRoot kHklm = RegistryRoot::kLocalMachine;
 constexpr char kRun[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kRun32[] = "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char kBackups[] = "C:\\Users\\User\\AppData\\Roaming\\Orlenvik\\Veltrane\\Settings\\Backups";
 
 class StartupPageTest : public ::testing::Test {
  protected:
@@ -57,6 +59,33 @@ TEST_F(StartupPageTest, AValueThatCannotBeDeletedIsReported) {
   DeleteValuesClick(f_.context);
   EXPECT_EQ(f_.window.statusBar.Text(), "1 value(s) could not be deleted.");
   EXPECT_EQ(f_.window.startupList.RowCount(), 3);
+}
+
+TEST_F(StartupPageTest, DeletedValuesAreSavedFirstAndRestoreBringsThemBack) {
+  RefreshStartupPage(f_.context);
+  f_.window.startupList.SetChecked(0, true);
+  f_.window.startupList.SetChecked(1, true);
+  DeleteValuesClick(f_.context);
+  ASSERT_TRUE(f_.fake.registry.Values(kHkcu, kRun).empty());
+  ASSERT_EQ(f_.fake.registry.Values(kHklm, kRun32), (std::vector<std::string>{"Other"}));
+
+  const std::string backup = std::string(kBackups) + "\\Startup 2026-12-09 23-55-48.reg";
+  ASSERT_TRUE(f_.fake.files.FileExists(backup));
+  const Result<RestoreOutcome> restored = RestoreBackup(f_.fake.registry, f_.fake.files, backup);
+  ASSERT_TRUE(restored.ok());
+  EXPECT_EQ(restored.value().restored, 2);
+  EXPECT_EQ(f_.fake.registry.StringValue(kHkcu, kRun, "New"), "C:\\Tools\\new.exe -tray");
+  EXPECT_EQ(f_.fake.registry.StringValue(kHklm, kRun32, ""), "C:\\Tools\\old.exe");
+  EXPECT_EQ(f_.fake.registry.StringValue(kHklm, kRun32, "Other"), "C:\\Tools\\other.exe");
+}
+
+TEST_F(StartupPageTest, AValueWhoseBackupCannotBeWrittenStays) {
+  f_.fake.files.FailCreateDirectory(kBackups);
+  RefreshStartupPage(f_.context);
+  f_.window.startupList.SetChecked(0, true);
+  DeleteValuesClick(f_.context);
+  EXPECT_EQ(f_.fake.registry.StringValue(kHkcu, kRun, "New"), "C:\\Tools\\new.exe -tray");
+  EXPECT_EQ(f_.window.statusBar.Text(), "1 value(s) could not be deleted.");
 }
 
 TEST_F(StartupPageTest, AMissingLocationFileGivesAnEmptyListAndSaysSo) {
