@@ -1,7 +1,7 @@
 // The way back from a clean: before a registry key or value is deleted or
 // its data rewritten, and before an add-on's file or folder is deleted, the
 // clean saves it here. The tool pages' deletions (startup values, a forced
-// uninstall) are saved the same way. One backup per run, in the settings folder's
+// uninstall, add-ons) are saved the same way. One backup per run, in the settings folder's
 // "Backups" folder: a .reg file that the registry editor imports as it is
 // (a double click in Explorer puts the entries back), and beside it a
 // folder with copies of the files.
@@ -37,6 +37,7 @@ inline constexpr std::string_view kBackupsFolderName = "Backups";
 inline constexpr std::string_view kCleanBackupName = "Clean";
 inline constexpr std::string_view kStartupBackupName = "Startup";
 inline constexpr std::string_view kUninstallBackupName = "Uninstall";
+inline constexpr std::string_view kAddonsBackupName = "Add-ons";
 
 // The comment lines that tie a backup's file copies and rewritten values to
 // the .reg file (the registry editor skips them).

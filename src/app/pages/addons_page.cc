@@ -5,6 +5,7 @@
 
 #include "engine/constants.h"
 #include "engine/finding_codec.h"
+#include "engine/folders.h"
 #include "removal/addon_removal.h"
 #include "scanners/browser_addons.h"
 #include "scanners/protected_folders.h"
@@ -39,7 +40,14 @@ void RemoveTickedAddons(AppContext& context) {
   }
   const ProtectedFolders protectedFolders =
       ProtectedFolders::Collect(context.platform.system, context.platform.registry);
-  AddonRemovalServices services{context.platform.files, context.platform.shell, view.pump, protectedFolders};
+  // Each add-on is copied to a backup first ("Backups\Add-ons <date time>"),
+  // and one whose copy cannot be written stays.
+  const Result<std::string> settings = SettingsFolder(context.platform);
+  CleanBackup backup(context.platform.registry, context.platform.files, context.platform.clock,
+                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
+  backup.Begin(kAddonsBackupName);
+  AddonRemovalServices services{context.platform.files, context.platform.shell, view.pump, protectedFolders,
+                                &backup};
   // A copy: the messages let run below may collect the add-ons afresh.
   const std::vector<Addon> addons(context.state.addonList.begin(), context.state.addonList.end());
   const int rows = view.addonsList.RowCount();

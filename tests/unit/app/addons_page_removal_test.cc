@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "removal/backup_restore.h"
 #include "scanners/browser_addons.h"
 #include "unit/scanners/scan_fixture.h"
 
@@ -13,6 +14,7 @@ using ::testing::ElementsAre;
 
 const std::string kLocal = "C:\\Users\\User\\AppData\\Local";
 const std::string kExtensions = kLocal + "\\Google\\Chrome\\User Data\\Default\\Extensions\\";
+const std::string kBackups = "C:\\Users\\User\\AppData\\Roaming\\Orlenvik\\Veltrane\\Settings\\Backups";
 const std::string kStore = "https://clients2.google.com/service/update2/crx";
 
 class RemoveTickedAddonsTest : public ::testing::Test, protected ScanFixture {
@@ -53,6 +55,28 @@ TEST_F(RemoveTickedAddonsTest, YesRemovesTheTickedRowsOnlyAndRebuildsThePage) {
   EXPECT_TRUE(fake.files.Exists(kExtensions + "bbbb"));
   EXPECT_FALSE(fake.files.Exists(kExtensions + "cccc"));
   EXPECT_THAT(PageNames(), ElementsAre("Beta Helper"));
+}
+
+TEST_F(RemoveTickedAddonsTest, ARemovedAddonIsCopiedFirstAndRestoreBringsItBack) {
+  window.addonsList.SetChecked(1, true);
+  window.messageBox.QueueAnswer(MessageBoxAnswer::kYes);
+  RemoveTickedAddons(context);
+  ASSERT_FALSE(fake.files.Exists(kExtensions + "bbbb"));
+
+  const Result<RestoreOutcome> restored =
+      RestoreBackup(fake.registry, fake.files, kBackups + "\\Add-ons 2026-12-09 23-55-48.reg");
+  ASSERT_TRUE(restored.ok());
+  EXPECT_EQ(restored.value().failed, 0);
+  EXPECT_NE(fake.files.ReadText(kExtensions + "bbbb\\1.0_0\\manifest.json").find("Beta Helper"), std::string::npos);
+}
+
+TEST_F(RemoveTickedAddonsTest, AnAddonWhoseCopyCannotBeWrittenStays) {
+  fake.files.FailCreateDirectory(kBackups);
+  window.addonsList.SetChecked(0, true);
+  window.messageBox.QueueAnswer(MessageBoxAnswer::kYes);
+  RemoveTickedAddons(context);
+  EXPECT_TRUE(fake.files.Exists(kExtensions + "aaaa\\1.0_0\\manifest.json"));
+  EXPECT_THAT(PageNames(), ElementsAre("Alpha Deals", "Beta Helper", "Gamma Tabs"));
 }
 
 TEST_F(RemoveTickedAddonsTest, NoRemovesNothing) {
