@@ -6,7 +6,6 @@
 
 #include "base/text.h"
 #include "engine/constants.h"
-#include "engine/folders.h"
 #include "engine/scan_log.h"
 #include "removal/addon_removal.h"
 #include "removal/folder_removal.h"
@@ -185,12 +184,8 @@ CleanResult RunClean(AppContext& context) {
   view.scanStateLabel.SetText("Cleaning...");
   state.abortRequested = false;
   CleanResult result;
-  // Without a settings folder no backup can be written, and so nothing is
-  // deleted: a folder name that cannot be created stands in for it.
-  const Result<std::string> settings = SettingsFolder(context.platform);
-  CleanBackup backup(context.platform.registry, context.platform.files, context.platform.clock,
-                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
-  backup.Begin();
+  // Without a settings folder no backup can be written, and so nothing is deleted.
+  CleanBackup backup = BeginBackup(context.platform, kCleanBackupName);
 
   if (!state.foundFolders.Empty()) {
     const ProtectedFolders protectedFolders = CollectProtectedFolders(context);

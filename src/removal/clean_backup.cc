@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "engine/folders.h"
 #include "removal/file_tree_copy.h"
 
 namespace veltrane {
@@ -160,6 +161,15 @@ bool CleanBackup::SaveFolder(std::string_view path) {
                      QuoteRegFileText(relative + "\\" + leaf));
   writer_.EndKey();
   return Flush(std::move(before));
+}
+
+CleanBackup BeginBackup(Platform& platform, std::string_view action) {
+  // A folder name that cannot be created stands in for a missing settings folder.
+  const Result<std::string> settings = SettingsFolder(platform);
+  CleanBackup backup(platform.registry, platform.files, platform.clock,
+                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
+  backup.Begin(action);
+  return backup;
 }
 
 std::string BackupLogText(std::string_view regFilePath) {

@@ -25,6 +25,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/platform.h"
 #include "platform/registry.h"
 #include "removal/reg_file_writer.h"
 
@@ -95,6 +96,11 @@ class CleanBackup {
   int copies_ = 0;
   bool saved_ = false;
 };
+
+// A run's backup in the settings folder's "Backups", begun for action
+// (kCleanBackupName, ...). Without a settings folder every save fails, and
+// so nothing is deleted.
+CleanBackup BeginBackup(Platform& platform, std::string_view action);
 
 // The clean log's line (after the time and ": ") naming the backup.
 std::string BackupLogText(std::string_view regFilePath);

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/text.h"
-#include "engine/folders.h"
 #include "removal/clean_backup.h"
 #include "removal/folder_removal.h"
 #include "platform/system_info.h"
@@ -212,11 +211,8 @@ ForceUninstallOutcome ForceUninstallProgram(AppContext& context, const Installed
   }
 
   // Without a settings folder no backup can be written, and so no registry
-  // entry or shortcut is deleted: a folder name that cannot be created stands in for it.
-  const Result<std::string> settings = SettingsFolder(platform);
-  CleanBackup backup(platform.registry, platform.files, platform.clock,
-                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
-  backup.Begin(kUninstallBackupName);
+  // entry or shortcut is deleted.
+  CleanBackup backup = BeginBackup(platform, kUninstallBackupName);
   DisarmInstallFolder(context, protectedFolders, installLocation, backup);
   outcome.installFolderRecycled = RecycleWholeFolder(platform, protectedFolders, installLocation);
   if (!outcome.installFolderRecycled && platform.files.DirectoryExists(installLocation)) {

@@ -5,7 +5,6 @@
 
 #include "engine/constants.h"
 #include "engine/finding_codec.h"
-#include "engine/folders.h"
 #include "removal/addon_removal.h"
 #include "scanners/browser_addons.h"
 #include "scanners/protected_folders.h"
@@ -42,10 +41,7 @@ void RemoveTickedAddons(AppContext& context) {
       ProtectedFolders::Collect(context.platform.system, context.platform.registry);
   // Each add-on is copied to a backup first ("Backups\Add-ons <date time>"),
   // and one whose copy cannot be written stays.
-  const Result<std::string> settings = SettingsFolder(context.platform);
-  CleanBackup backup(context.platform.registry, context.platform.files, context.platform.clock,
-                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
-  backup.Begin(kAddonsBackupName);
+  CleanBackup backup = BeginBackup(context.platform, kAddonsBackupName);
   AddonRemovalServices services{context.platform.files, context.platform.shell, view.pump, protectedFolders,
                                 &backup};
   // A copy: the messages let run below may collect the add-ons afresh.

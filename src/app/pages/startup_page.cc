@@ -63,10 +63,7 @@ void DeleteValuesClick(AppContext& context) {
   }
   // Each value is saved to a backup first ("Backups\Startup <date time>.reg",
   // which `restore` puts back); one whose backup cannot be written stays.
-  const Result<std::string> settings = SettingsFolder(context.platform);
-  CleanBackup backup(context.platform.registry, context.platform.files, context.platform.clock,
-                     settings ? settings.value() + std::string(kBackupsFolderName) : std::string("?"));
-  backup.Begin(kStartupBackupName);
+  CleanBackup backup = BeginBackup(context.platform, kStartupBackupName);
   int failed = 0;
   for (const StartupEntry& entry : targets) {
     if (!backup.SaveValue(entry.root, kStartupView, entry.keyPath, entry.valueName) ||
