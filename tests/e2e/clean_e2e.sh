@@ -16,15 +16,9 @@
 #   clean_e2e.sh VELTRANE_CLI_EXE SLEEPER_EXE WORK_DIR [PROGRAM_FILES]
 set -u -o pipefail
 cli=$1 sleeper=$2 work=$3 pf=${4:-Program Files}
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-. "$root/scripts/lib/wine.sh"
-. "$root/scripts/lib/demo-seed.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
-
-wine_work_fresh "$work" || { echo "no wine prefix" >&2; exit 1; }
+e2e_fresh_prefix
 pids=()
 cleanup() {
   local pid
@@ -209,8 +203,4 @@ else
   echo "skip: this build has no restore command"
 fi
 
-if [ $failures -ne 0 ]; then
-  echo "$failures check(s) failed; outputs are in $work" >&2
-  exit 1
-fi
-echo "all end-to-end clean checks passed"
+e2e_finish "all end-to-end clean checks passed"

@@ -7,15 +7,9 @@
 #   restore_e2e.sh VELTRANE_CLI_EXE WORK_DIR
 set -u -o pipefail
 cli=$1 work=$2
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-. "$root/scripts/lib/wine.sh"
-. "$root/scripts/lib/demo-seed.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
-
-wine_work_fresh "$work" || { echo "no wine prefix" >&2; exit 1; }
+e2e_fresh_prefix
 trap 'wine_prefix_stop "$WINEPREFIX"' EXIT
 user=$(demo_profile_name) || exit 1
 backups_unix="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Orlenvik/Veltrane/Settings/Backups"

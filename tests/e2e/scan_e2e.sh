@@ -13,15 +13,9 @@
 set -u -o pipefail
 cli=$1 work=$2 pf=${3:-Program Files}
 pfl=$(printf '%s' "$pf" | tr 'A-Z' 'a-z')
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-. "$root/scripts/lib/wine.sh"
-. "$root/scripts/lib/demo-seed.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
-
-wine_work_fresh "$work" || { echo "no wine prefix" >&2; exit 1; }
+e2e_fresh_prefix
 trap 'wine_prefix_stop "$WINEPREFIX"' EXIT
 demo_seed "$pf" || { echo "seeding failed" >&2; exit 1; }
 user=$(demo_profile_name) || exit 1
@@ -112,8 +106,4 @@ done
 tail -n 1 "$work/addons.out" | grep -qx 'Browser Add-ons (4)' || fail "addons does not end with \"Browser Add-ons (4)\""
 [ $failures -eq $before ] && ok "programs and addons list the seeded entries"
 
-if [ $failures -ne 0 ]; then
-  echo "$failures check(s) failed; outputs are in $work" >&2
-  exit 1
-fi
-echo "all end-to-end checks passed"
+e2e_finish "all end-to-end checks passed"

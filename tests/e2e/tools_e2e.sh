@@ -9,15 +9,9 @@
 set -u -o pipefail
 cli=$1 helper=$2 work=$3 pf=${4:-Program Files}
 pfl=$(printf '%s' "$pf" | tr 'A-Z' 'a-z')
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-. "$root/scripts/lib/wine.sh"
-. "$root/scripts/lib/demo-seed.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
-
-wine_work_fresh "$work" || { echo "no wine prefix" >&2; exit 1; }
+e2e_fresh_prefix
 waiter_pid=
 trap '[ -n "$waiter_pid" ] && kill "$waiter_pid" 2>/dev/null; wine_prefix_stop "$WINEPREFIX"' EXIT
 demo_seed "$pf" || { echo "seeding failed" >&2; exit 1; }
@@ -139,8 +133,4 @@ key_exists "$uninstall64\\Wajam" 32 || fail "restore did not bring back Wajam's 
 key_exists "$uninstall64\\Wajam" 64 || fail "restore lost the same-named key of the 64-bit view"
 [ $failures -eq $before ] && ok "the tool pages' deletions are saved to backups, and restore brings the latest back in its view"
 
-if [ $failures -ne 0 ]; then
-  echo "$failures check(s) failed; outputs are in $work" >&2
-  exit 1
-fi
-echo "all tool-page end-to-end checks passed"
+e2e_finish "all tool-page end-to-end checks passed"
