@@ -14,12 +14,12 @@
 #   wine_prefix_check PREFIX      fails when a link under drive_c leads out of the prefix
 #   wine_prefix_stop PREFIX       waits for the prefix's wineserver to end (kills it after a while)
 #   wine32_usable                 Wine's 32-bit part is installed and can run here
+#   wine_select_loader            runs wine's 64-bit loader where the 32-bit one can't run (see below)
 #
 # A prefix is made once, as a template (build/wine-template), and every other
 # prefix is a copy of it whose Windows binaries are hard links: a prefix holds
 # about 1.2 GB of them, which each test would otherwise write anew (and wait
 # for wineboot to do it).
-#   wine_select_loader            runs wine's 64-bit loader where the 32-bit one can't run (see below)
 #
 # Functions return non-zero on failure and print why on stderr; they never exit.
 

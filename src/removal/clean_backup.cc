@@ -22,8 +22,8 @@ std::string TwoDigits(int number) {
 }
 
 std::string StemFor(std::string_view action, const LocalDateTime& time) {
-  return std::string(action) + " " + std::to_string(time.year) + "-" + TwoDigits(time.month) + "-" + TwoDigits(time.day) + " " +
-         TwoDigits(time.hour) + "-" + TwoDigits(time.minute) + "-" + TwoDigits(time.second);
+  return std::string(action) + " " + std::to_string(time.year) + "-" + TwoDigits(time.month) + "-" +
+         TwoDigits(time.day) + " " + TwoDigits(time.hour) + "-" + TwoDigits(time.minute) + "-" + TwoDigits(time.second);
 }
 
 std::string ChildPath(const std::string& parent, std::string_view name) {

@@ -1,10 +1,10 @@
 // The way back from a clean: before a registry key or value is deleted or
 // its data rewritten, and before an add-on's file or folder is deleted, the
 // clean saves it here. The tool pages' deletions (startup values, a forced
-// uninstall, add-ons) are saved the same way. One backup per run, in the settings folder's
-// "Backups" folder: a .reg file that the registry editor imports as it is
-// (a double click in Explorer puts the entries back), and beside it a
-// folder with copies of the files.
+// uninstall, add-ons) are saved the same way. One backup per run, in the
+// settings folder's "Backups" folder: a .reg file that the registry editor
+// imports as it is (a double click in Explorer puts the entries back), and
+// beside it a folder with copies of the files.
 //
 // Contract for the caller: each Save* returns false when the backup could
 // not be written; the deletion or rewrite must then not happen and the
